@@ -67,6 +67,12 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
     return dispatcher_;
 }
 
+void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
+    // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
+    // framework/linux/capabilities/.
+    (void)services;
+}
+
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
     if (!session_) {

@@ -24,6 +24,7 @@ class LinuxPlatform final : public Platform {
     [[nodiscard]] PathRules path_rules() const noexcept override { return PathRules::xdg; }
     [[nodiscard]] std::shared_ptr<const PathSource> path_source() override;
     [[nodiscard]] std::shared_ptr<MainDispatcher> main_dispatcher() override;
+    void provide_capabilities(ServiceRegistry& services) override;
     [[nodiscard]] std::expected<void, std::string> create_window(const WindowConfig& config,
                                                                  const AppHandle& app) override;
     [[nodiscard]] Window* window(std::string_view label) override;

@@ -76,6 +76,7 @@ std::expected<App, std::string> Builder::build(AppContext context, std::unique_p
     core->router =
         std::make_unique<ipc::Router>(acl::Authority(core->context.permissions), command_registry(core));
 
+    core->platform->provide_capabilities(core->services);
     AppHandle handle(core);
     for (const auto& plugin : core->plugins) {
         core->trace.line("plugin-init", plugin.core ? "core:" + plugin.name : plugin.name);

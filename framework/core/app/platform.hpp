@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/app/services.hpp"
 #include "framework/core/config/app_config.hpp"
 #include "framework/core/paths/path_resolver.hpp"
 #include "framework/core/tasks/main_dispatcher.hpp"
@@ -36,6 +37,12 @@ class Platform {
     [[nodiscard]] virtual PathRules path_rules() const noexcept = 0;
     [[nodiscard]] virtual std::shared_ptr<const PathSource> path_source() = 0;
     [[nodiscard]] virtual std::shared_ptr<MainDispatcher> main_dispatcher() = 0;
+
+    // Registers the native capabilities this backend supplies as managed services, once, before any plugin
+    // initialises. Each capability is an interface in framework/core/capabilities/ (the folder chooser, the
+    // URL opener, the notifier, ...); plugins and commands reach it with AppHandle::state<Interface>(), and
+    // unit tests manage a fake in its place.
+    virtual void provide_capabilities(ServiceRegistry& services) = 0;
 
     // Creates the native window and its webview from the configuration (main thread).
     [[nodiscard]] virtual std::expected<void, std::string> create_window(const WindowConfig& config,

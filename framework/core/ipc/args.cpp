@@ -22,6 +22,35 @@ std::string bytes_payload_text(std::string_view command, std::string_view key) {
 Args::Args(const Invoke& call) noexcept
     : body_(call.body), command_(parse_command_name(call.command).command) {}
 
+std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::string_view key) const {
+    auto found = find(key);
+    if (!found) {
+        return std::unexpected(std::move(found.error()));
+    }
+    if (*found == nullptr) {
+        return std::unexpected(invalid_args_text(key, command_, missing_key_text(command_, key)));
+    }
+    const Json& value = **found;
+    if (!value.is_array()) {
+        return std::unexpected(invalid_args_text(
+            key, command_, fmt::format("invalid type: {}, expected an array of bytes", value.type_name())));
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(value.size());
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        const Json& item = value[index];
+        const bool is_byte = item.is_number_unsigned() && item.get<std::uint64_t>() <= 255;
+        if (!is_byte) {
+            return std::unexpected(invalid_args_text(
+                key, command_,
+                fmt::format("invalid value at index {}: {}, expected an integer from 0 to 255", index,
+                            item.dump(-1, ' ', false, Json::error_handler_t::replace))));
+        }
+        bytes.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
+    }
+    return std::span<const std::uint8_t>(decoded_bytes_.emplace_back(std::move(bytes)));
+}
+
 std::expected<const Json*, std::string> Args::find(std::string_view key) const {
     const auto* json = std::get_if<Json>(&body_);
     if (json == nullptr) {

@@ -5,7 +5,10 @@
 // or is the JSON reader's own text for a value of the wrong type. Keys a command does not read are ignored.
 
 #include <expected>
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,11 @@ class Args {
         return std::optional<T>{std::move(*value)};
     }
 
+    // A required byte-array key. A JSON array is checked element by element: each item must be an integer
+    // from 0 to 255, anything else is an argument error naming the key. The bytes stay valid while this
+    // reader lives.
+    [[nodiscard]] std::expected<std::span<const std::uint8_t>, std::string> get_bytes(std::string_view key) const;
+
     [[nodiscard]] std::string_view command() const noexcept { return command_; }
 
   private:
@@ -70,6 +78,7 @@ class Args {
 
     const InvokeBody& body_;
     std::string_view command_;
+    mutable std::deque<std::vector<std::uint8_t>> decoded_bytes_;  // what get_bytes decoded from JSON arrays
 };
 
 }  // namespace fw::ipc

@@ -40,6 +40,8 @@ class FakePlatform final : public Platform {
     std::shared_ptr<MainDispatcher> main_dispatcher() override {
         return std::make_shared<InlineDispatcher>();
     }
+    // Tests manage the fakes of the capabilities they exercise themselves.
+    void provide_capabilities(ServiceRegistry& /*services*/) override {}
     std::expected<void, std::string> create_window(const WindowConfig& config, const AppHandle&) override {
         if (config.options.label == log_.fail_window) {
             return std::unexpected(std::string("no display"));
