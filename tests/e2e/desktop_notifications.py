@@ -10,6 +10,20 @@ from pathlib import Path
 
 from harness import Session
 
+# A session bus on which nothing provides notifications and nothing can be started to.
+BARE_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={path}</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 # Notifications stay until the test acts on them; a left click runs the default action.
 DUNSTRC = """[global]
     mouse_left_click = do_action, close_current
@@ -27,6 +41,14 @@ def configure_dunst(session: Session) -> None:
     folder = Path(session.config_home) / "dunst"
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "dunstrc").write_text(DUNSTRC)
+
+
+def start_bare_bus(session: Session) -> str:
+    """Starts a session bus without any notification server in `session`; returns its address."""
+    config = Path(session.dir) / "bare-bus.conf"
+    config.write_text(BARE_BUS.format(path=Path(session.runtime_dir) / "bare-bus"))
+    bus = session.launch("dbus-daemon", ["--config-file", str(config), "--nofork", "--print-address=1"])
+    return bus.wait_stdout(r"^unix:", 10).text
 
 
 def dunst_count(session: Session, which: str = "displayed") -> int:

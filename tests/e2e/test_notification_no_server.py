@@ -4,25 +4,11 @@ the stopped server resumes, it shows what it was sent."""
 
 import os
 import signal
-from pathlib import Path
 
 from bridge_pages import page, report_js
-from desktop_notifications import configure_dunst, wait_displayed
+from desktop_notifications import configure_dunst, start_bare_bus, wait_displayed
 from harness import Origin, Session
 from shell import launch, wait_loaded
-
-BARE_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={path}</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 with Origin() as origin, Session() as session:
     configure_dunst(session)
@@ -51,10 +37,7 @@ with Origin() as origin, Session() as session:
     expected = [None, None, None, True, "granted"]
 
     # 1. A bus where nothing provides notifications, and nothing can be started to.
-    config = Path(session.dir) / "bare-bus.conf"
-    config.write_text(BARE_BUS.format(path=Path(session.runtime_dir) / "bare-bus"))
-    bus = session.launch("dbus-daemon", ["--config-file", str(config), "--nofork", "--print-address=1"])
-    address = bus.wait_stdout(r"^unix:", 10).text
+    address = start_bare_bus(session)
     shell = launch(session, env={"DBUS_SESSION_BUS_ADDRESS": address})
     wait_loaded(shell, origin.url("/"))
     assert origin.wait_report("run1", 15) == expected
