@@ -1,6 +1,6 @@
 #pragma once
-// Page scripts of the framework's plugins (framework/js/plugins), embedded at build time. Each runs at document
-// start in every frame, after the page API.
+// Page scripts of the framework's plugins (framework/js/plugins), embedded at build time. Each runs at
+// document start in every frame, after the page API.
 
 #include <string_view>
 

@@ -17,8 +17,9 @@ struct NotificationIcon {
     friend bool operator==(const NotificationIcon&, const NotificationIcon&) = default;
 };
 
-// Runs on the main thread when the user activates a shown notification (clicks it). `activation_token` is what
-// the notification service handed over so that the application may take the focus; empty when it gave none.
+// Runs on the main thread when the user activates a shown notification (clicks it). `activation_token` is
+// what the notification service handed over so that the application may take the focus; empty when it gave
+// none.
 using NotificationActivated = std::function<void(std::string_view activation_token)>;
 
 struct DesktopNotification {
@@ -36,9 +37,9 @@ class Notifier {
     Notifier& operator=(const Notifier&) = delete;
     virtual ~Notifier() = default;
 
-    // Hands the notification to the desktop and returns without waiting for the service's answer; whether it is
-    // shown is never reported and a failure is dropped. Safe from any thread. The first use may wait for the
-    // connection to the session, so callers run it as a task, never on the main thread.
+    // Hands the notification to the desktop and returns without waiting for the service's answer; whether it
+    // is shown is never reported and a failure is dropped. Safe from any thread. The first use may wait for
+    // the connection to the session, so callers run it as a task, never on the main thread.
     virtual void show(DesktopNotification notification) = 0;
 };
 

@@ -39,19 +39,23 @@ NotificationActivated bring_main_window_forward(const AppHandle& app) {
 
 // Reads the options on a worker, answers null, and hands the notification to a further task.
 void notify(const AppHandle& app, Invoke& call) {
-    Invoke request{.command = std::move(call.command), .body = std::move(call.body), .caller = call.caller,
+    Invoke request{.command = std::move(call.command),
+                   .body = std::move(call.body),
+                   .caller = call.caller,
                    .responder = Responder()};
     answer_from_task(app, call, [app, request = std::move(request)]() -> Result {
         auto options = read_notification_options(ipc::Args(request));
         if (!options) {
             return std::unexpected(std::move(options.error()));
         }
-        DesktopNotification notification = desktop_notification(std::move(*options), app.config().product_name);
+        DesktopNotification notification =
+            desktop_notification(std::move(*options), app.config().product_name);
         notification.on_activated = bring_main_window_forward(app);
         if (auto notifier = app.try_state<Notifier>()) {
-            app.tasks().spawn([notifier = std::move(notifier), notification = std::move(notification)]() mutable {
-                notifier->show(std::move(notification));
-            });
+            app.tasks().spawn(
+                [notifier = std::move(notifier), notification = std::move(notification)]() mutable {
+                    notifier->show(std::move(notification));
+                });
         }
         return Json(nullptr);
     });

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t max_title_bytes = 1024;
 constexpr std::size_t max_body_bytes = 16 * 1024;
-constexpr std::size_t max_name_bytes = 255;    // icon-theme and sound-theme names
-constexpr std::size_t max_path_bytes = 4096;   // PATH_MAX
+constexpr std::size_t max_name_bytes = 255;   // icon-theme and sound-theme names
+constexpr std::size_t max_path_bytes = 4096;  // PATH_MAX
 
 using KeyResult = std::expected<void, std::string>;
 
@@ -65,11 +65,13 @@ KeyResult check_id(const Json& options) {
     if (!id.is_number()) {
         return std::unexpected(fmt::format("invalid type: {}, expected a 32-bit integer", id.type_name()));
     }
-    const bool fits = (id.is_number_unsigned() && id.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)) ||
-                      (id.is_number_integer() && !id.is_number_unsigned() && id.get<std::int64_t>() >= low &&
-                       id.get<std::int64_t>() <= high);
+    const bool fits =
+        (id.is_number_unsigned() && id.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)) ||
+        (id.is_number_integer() && !id.is_number_unsigned() && id.get<std::int64_t>() >= low &&
+         id.get<std::int64_t>() <= high);
     if (!fits) {
-        return std::unexpected(fmt::format("invalid value: {}, expected an integer from {} to {}", id.dump(), low, high));
+        return std::unexpected(
+            fmt::format("invalid value: {}, expected an integer from {} to {}", id.dump(), low, high));
     }
     return {};
 }
@@ -224,8 +226,8 @@ std::optional<NotificationIcon> notification_icon(std::string_view text) {
 
 DesktopNotification desktop_notification(NotificationOptions options, std::string_view default_title) {
     DesktopNotification notification;
-    notification.title = cut_text(options.title ? std::move(*options.title) : std::string(default_title),
-                                  max_title_bytes);
+    notification.title =
+        cut_text(options.title ? std::move(*options.title) : std::string(default_title), max_title_bytes);
     if (options.body) {
         notification.body = cut_text(std::move(*options.body), max_body_bytes);
     }

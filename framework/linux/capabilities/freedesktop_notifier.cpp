@@ -103,7 +103,8 @@ void on_notify_reply(GObject* source, GAsyncResult* result, gpointer data) noexc
 
 // ActionInvoked (u id, s action), ActivationToken (u id, s token), NotificationClosed (u id, u reason).
 void on_signal(GDBusConnection* /*connection*/, const gchar* /*sender*/, const gchar* /*path*/,
-               const gchar* /*interface*/, const gchar* signal, GVariant* parameters, gpointer data) noexcept {
+               const gchar* /*interface*/, const gchar* signal, GVariant* parameters,
+               gpointer data) noexcept {
     const auto shown = static_cast<WeakShown*>(data)->lock();
     if (!shown) {
         return;
@@ -160,7 +161,8 @@ void FreedesktopNotifier::subscribe(GDBusConnection* connection) {
     // Signal callbacks run on the main loop (this thread has no main context of its own), like the replies.
     std::call_once(subscribed_, [&] {
         connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
-        constexpr std::array<const char*, 3> signals = {"ActionInvoked", "ActivationToken", "NotificationClosed"};
+        constexpr std::array<const char*, 3> signals = {"ActionInvoked", "ActivationToken",
+                                                        "NotificationClosed"};
         for (std::size_t i = 0; i < signals.size(); ++i) {
             subscriptions_[i] = g_dbus_connection_signal_subscribe(
                 connection, server_name, server_interface, signals[i], server_path, nullptr,
@@ -172,16 +174,17 @@ void FreedesktopNotifier::subscribe(GDBusConnection* connection) {
 void FreedesktopNotifier::show(DesktopNotification notification) {
     // The session's shared connection; the first use connects (this runs as a task, off the main thread).
     GErrorSlot error;
-    auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+    auto connection =
+        GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
     if (!connection) {
         return;
     }
     subscribe(connection.get());
     GVariant* parameters = notify_parameters(notification, app_name_, app_id_);
-    g_dbus_connection_call(connection.get(), server_name, server_path, server_interface, "Notify", parameters,
-                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, notify_timeout_ms, nullptr,
-                           on_notify_reply,
-                           new PendingNotify{.shown = shown_, .on_activated = std::move(notification.on_activated)});
+    g_dbus_connection_call(
+        connection.get(), server_name, server_path, server_interface, "Notify", parameters,
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, notify_timeout_ms, nullptr, on_notify_reply,
+        new PendingNotify{.shown = shown_, .on_activated = std::move(notification.on_activated)});
 }
 
 }  // namespace fw::gtk

@@ -1,11 +1,11 @@
 #pragma once
 // Notifications through the desktop's notification server (org.freedesktop.Notifications on the session bus):
 // GNOME, KDE, dunst, mako and every other server of that interface. Talking to it directly carries what GIO's
-// notification support cannot on these systems: the sound as the "sound-name" hint, the application's icon, the
-// .desktop entry, and the activation token a server hands back when a notification is clicked.
+// notification support cannot on these systems: the sound as the "sound-name" hint, the application's icon,
+// the .desktop entry, and the activation token a server hands back when a notification is clicked.
 //
-// Nothing here waits for the server: the call is asynchronous and its reply (or its failure, when no server is
-// on the bus or one never answers) arrives on the main loop, where it is kept or dropped.
+// Nothing here waits for the server: the call is asynchronous and its reply (or its failure, when no server
+// is on the bus or one never answers) arrives on the main loop, where it is kept or dropped.
 
 #include <gio/gio.h>
 

@@ -1,8 +1,8 @@
 #pragma once
-// Notifications through GIO's notification support, for a shell running inside a sandbox (Flatpak, Snap): there
-// GIO hands them to the desktop portal, which shows them in the sandboxed application's name. A click on one
-// activates the application, which brings its window forward with the activation token the portal passes on.
-// GIO offers no sound here; the sound is left to the desktop.
+// Notifications through GIO's notification support, for a shell running inside a sandbox (Flatpak, Snap):
+// there GIO hands them to the desktop portal, which shows them in the sandboxed application's name. A click
+// on one activates the application, which brings its window forward with the activation token the portal
+// passes on. GIO offers no sound here; the sound is left to the desktop.
 
 #include <gio/gio.h>
 

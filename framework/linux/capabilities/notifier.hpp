@@ -1,6 +1,6 @@
 #pragma once
-// The desktop notifier this backend supplies: the notification server on the session bus, or GIO's portal route
-// when the shell runs inside a sandbox.
+// The desktop notifier this backend supplies: the notification server on the session bus, or GIO's portal
+// route when the shell runs inside a sandbox.
 
 #include <gio/gio.h>
 

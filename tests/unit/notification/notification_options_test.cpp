@@ -1,18 +1,21 @@
-// The options of "notify": every notification-data key with a value of its type and one of another, the argument
-// errors with their exact texts, the icon forms the desktop is given, and the title's default.
+// The options of "notify": every notification-data key with a value of its type and one of another, the
+// argument errors with their exact texts, the icon forms the desktop is given, and the title's default.
+#include "framework/core/plugins/notification_options.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/plugins/notification_options.hpp"
 
 namespace fw::plugins {
 namespace {
 
 std::expected<NotificationOptions, std::string> read(InvokeBody body) {
-    const Invoke call{.command = "plugin:notification|notify", .body = std::move(body), .caller = {},
+    const Invoke call{.command = "plugin:notification|notify",
+                      .body = std::move(body),
+                      .caller = {},
                       .responder = Responder()};
     return read_notification_options(ipc::Args(call));
 }
@@ -29,11 +32,13 @@ struct KeyCase {
 };
 
 TEST(NotificationOptions, EveryKeyIsReadWithItsOwnType) {
-    const std::string number_not_string = "[json.exception.type_error.302] type must be string, but is number";
+    const std::string number_not_string =
+        "[json.exception.type_error.302] type must be string, but is number";
     const std::string not_boolean = "[json.exception.type_error.302] type must be boolean, but is string";
     const std::vector<KeyCase> cases = {
         {"id", 7, "7", "invalid type: string, expected a 32-bit integer"},
-        {"id", -2147483648LL, 2147483648LL, "invalid value: 2147483648, expected an integer from -2147483648 to 2147483647"},
+        {"id", -2147483648LL, 2147483648LL,
+         "invalid value: 2147483648, expected an integer from -2147483648 to 2147483647"},
         {"id", 0, 1.5, "invalid value: 1.5, expected an integer from -2147483648 to 2147483647"},
         {"id", 1, true, "invalid type: boolean, expected a 32-bit integer"},
         {"channelId", "general", 1, number_not_string},
@@ -48,7 +53,8 @@ TEST(NotificationOptions, EveryKeyIsReadWithItsOwnType) {
         {"groupSummary", true, "yes", not_boolean},
         {"sound", "message-new-instant", 1, number_not_string},
         {"inboxLines", Json::array({"a", "b"}), Json::array({"a", 2}), number_not_string},
-        {"inboxLines", Json::array(), "a", "[json.exception.type_error.302] type must be array, but is string"},
+        {"inboxLines", Json::array(), "a",
+         "[json.exception.type_error.302] type must be array, but is string"},
         {"icon", "mail-unread", 1, number_not_string},
         {"largeIcon", "/tmp/a.png", 1, number_not_string},
         {"iconColor", "#ff0000", 1, number_not_string},
@@ -69,14 +75,16 @@ TEST(NotificationOptions, EveryKeyIsReadWithItsOwnType) {
     for (const auto& c : cases) {
         EXPECT_TRUE(read(Json{{"options", Json{{c.key, c.right}}}})) << c.key << " = " << c.right;
         EXPECT_TRUE(read(Json{{"options", Json{{c.key, nullptr}}}})) << c.key << " = null";
-        EXPECT_EQ(read(Json{{"options", Json{{c.key, c.wrong}}}}), std::unexpected(options_error(c.wrong_text)))
+        EXPECT_EQ(read(Json{{"options", Json{{c.key, c.wrong}}}}),
+                  std::unexpected(options_error(c.wrong_text)))
             << c.key << " = " << c.wrong;
     }
 }
 
 TEST(NotificationOptions, OnlyTitleBodyIconAndSoundAreKeptAndUnknownKeysAreIgnored) {
-    const Json options = {{"title", "Hi"}, {"body", "Text"}, {"icon", "mail-unread"}, {"sound", "bell"},
-                          {"silent", true}, {"extra", Json{{"k", 1}}}, {"tag", 5}, {"requireInteraction", "x"}};
+    const Json options = {{"title", "Hi"},   {"body", "Text"},           {"icon", "mail-unread"},
+                          {"sound", "bell"}, {"silent", true},           {"extra", Json{{"k", 1}}},
+                          {"tag", 5},        {"requireInteraction", "x"}};
     EXPECT_EQ(read(Json{{"options", options}}),
               (NotificationOptions{.title = "Hi", .body = "Text", .icon = "mail-unread", .sound = "bell"}));
     EXPECT_EQ(read(Json{{"options", Json::object()}}), NotificationOptions{});
@@ -89,17 +97,21 @@ TEST(NotificationOptions, ArgumentErrorsCarryTheirExactTexts) {
         {Json{{"option", Json::object()}},
          "invalid args `options` for command `notify`: command notify missing required key options"},
         {std::vector<std::uint8_t>{1, 2, 3},
-         "invalid args `options` for command `notify`: command notify expected a value for key options but the "
+         "invalid args `options` for command `notify`: command notify expected a value for key options but "
+         "the "
          "IPC call used a bytes payload"},
         {Json{{"options", "Hi"}},
-         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be object, but "
+         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be object, "
+         "but "
          "is string"},
         {Json{{"options", nullptr}},
-         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be object, but "
+         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be object, "
+         "but "
          "is null"},
         // The first ill-typed key in the form's order is the one reported.
         {Json{{"options", Json{{"silent", "x"}, {"title", 1}}}},
-         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be string, but "
+         "invalid args `options` for command `notify`: [json.exception.type_error.302] type must be string, "
+         "but "
          "is number"},
     };
     for (const auto& [body, text] : cases) {
@@ -140,7 +152,8 @@ TEST(NotificationOptions, TheDesktopGetsTheProductNameAsTitleWhenThePageGivesNon
     EXPECT_FALSE(untitled.sound);
 
     const auto full = desktop_notification(
-        NotificationOptions{.title = "Hi", .body = std::nullopt, .icon = "file:///tmp/i.png", .sound = "bell"},
+        NotificationOptions{
+            .title = "Hi", .body = std::nullopt, .icon = "file:///tmp/i.png", .sound = "bell"},
         "Brivant");
     EXPECT_EQ(full.title, "Hi");
     EXPECT_FALSE(full.body);
@@ -156,9 +169,10 @@ TEST(NotificationOptions, HugeTextsAreCutAtACharacterBoundary) {
     while (title.size() < 5000) {
         title += "ž";  // two bytes each
     }
-    const auto cut = desktop_notification(NotificationOptions{.title = title + "x", .body = std::string(1 << 20, 'b'),
-                                                              .sound = std::string(1000, 's')},
-                                          "Brivant");
+    const auto cut = desktop_notification(
+        NotificationOptions{
+            .title = title + "x", .body = std::string(1 << 20, 'b'), .sound = std::string(1000, 's')},
+        "Brivant");
     EXPECT_EQ(cut.title.size(), 1024U);
     EXPECT_EQ(cut.title.substr(0, 4), "žž");
     EXPECT_EQ(cut.body->size(), 16U * 1024U);

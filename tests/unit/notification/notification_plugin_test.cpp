@@ -1,5 +1,6 @@
-// The notification plugin against a fake notifier: the three commands answer as tasks, notify hands the desktop
-// what the page asked for, the other granted names are not found, and a click brings the main window forward.
+// The notification plugin against a fake notifier: the three commands answer as tasks, notify hands the
+// desktop what the page asked for, the other granted names are not found, and a click brings the main window
+// forward.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,10 +95,11 @@ class NotificationPlugin : public ::testing::Test {
         AppHandle handle = app_->handle();
         auto answered = std::make_shared<std::promise<Answer>>();
         std::future<Answer> answer = answered->get_future();
-        Invoke invoke{.command = "plugin:notification|" + std::string(command),
-                      .body = std::move(args),
-                      .caller = {},
-                      .responder = Responder([answered](Answer value) { answered->set_value(std::move(value)); })};
+        Invoke invoke{
+            .command = "plugin:notification|" + std::string(command),
+            .body = std::move(args),
+            .caller = {},
+            .responder = Responder([answered](Answer value) { answered->set_value(std::move(value)); })};
         for (const auto& plugin : handle.plugins()) {
             if (plugin.name == "notification") {
                 if (!plugin.commands(handle, invoke)) {
@@ -123,8 +125,10 @@ TEST_F(NotificationPlugin, PermissionCommandsAnswerGrantedAndTrue) {
 }
 
 TEST_F(NotificationPlugin, NotifyAnswersNullAndHandsTheDesktopWhatThePageAsked) {
-    EXPECT_EQ(call("notify", Json{{"options", Json{{"title", "Invoice ready"}, {"body", "Račun je spreman"},
-                                                   {"icon", "/usr/share/icons/a.png"}, {"sound", "bell"}}}}),
+    EXPECT_EQ(call("notify", Json{{"options", Json{{"title", "Invoice ready"},
+                                                   {"body", "Račun je spreman"},
+                                                   {"icon", "/usr/share/icons/a.png"},
+                                                   {"sound", "bell"}}}}),
               ok(nullptr));
     EXPECT_EQ(call("notify", Json{{"options", Json{{"body", "No title"}, {"icon", "https://x/i.png"}}}}),
               ok(nullptr));
@@ -141,22 +145,26 @@ TEST_F(NotificationPlugin, NotifyAnswersNullAndHandsTheDesktopWhatThePageAsked) 
 }
 
 TEST_F(NotificationPlugin, ArgumentErrorsAreAnsweredAndNothingIsShown) {
-    EXPECT_EQ(call("notify", Json::object()),
-              error("invalid args `options` for command `notify`: command notify missing required key options"));
-    EXPECT_EQ(call("notify", Json{{"options", Json{{"title", 5}}}}),
-              error("invalid args `options` for command `notify`: [json.exception.type_error.302] type must be "
-                    "string, but is number"));
-    EXPECT_EQ(call("notify", std::vector<std::uint8_t>{1}),
-              error("invalid args `options` for command `notify`: command notify expected a value for key options "
-                    "but the IPC call used a bytes payload"));
+    EXPECT_EQ(
+        call("notify", Json::object()),
+        error("invalid args `options` for command `notify`: command notify missing required key options"));
+    EXPECT_EQ(
+        call("notify", Json{{"options", Json{{"title", 5}}}}),
+        error("invalid args `options` for command `notify`: [json.exception.type_error.302] type must be "
+              "string, but is number"));
+    EXPECT_EQ(
+        call("notify", std::vector<std::uint8_t>{1}),
+        error("invalid args `options` for command `notify`: command notify expected a value for key options "
+              "but the IPC call used a bytes payload"));
     // A delivery would have been queued before the answer came.
     EXPECT_TRUE(notifier_->wait_for(1, 300ms).empty());
 }
 
 TEST_F(NotificationPlugin, TheOtherGrantedNamesAreNotFound) {
-    for (const char* name : {"batch", "cancel", "check_permissions", "create_channel", "delete_channel", "get_active",
-                             "get_pending", "list_channels", "permission_state", "register_action_types",
-                             "register_listener", "remove_active", "show", "", "Notify"}) {
+    for (const char* name :
+         {"batch", "cancel", "check_permissions", "create_channel", "delete_channel", "get_active",
+          "get_pending", "list_channels", "permission_state", "register_action_types", "register_listener",
+          "remove_active", "show", "", "Notify"}) {
         EXPECT_FALSE(call(name, Json::object()).has_value()) << name;
     }
 }
