@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/linux/capabilities/notifier.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 
@@ -23,6 +24,9 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     // found like installed ones, so the window has its icon also when run from the build tree.
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), "/fw/icons");
     gtk_window_set_default_icon_name(config.identifier.c_str());
+    // The name the desktop shows for the application where it has no .desktop entry to read it from
+    // (notifications, for one).
+    g_set_application_name(config.product_name.c_str());
     auto application = gtk::GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
     return std::make_unique<gtk::LinuxPlatform>(std::move(application));
@@ -70,7 +74,7 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
 void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
-    (void)services;
+    services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,

@@ -1,5 +1,6 @@
 #include "framework/linux/window.hpp"
 
+#include "framework/linux/window_activation.hpp"
 #include "framework/linux/x11_window.hpp"
 
 namespace fw::gtk {
@@ -52,6 +53,10 @@ std::string LinuxWindow::title() const {
 
 void LinuxWindow::present() {
     gtk_window_present(window_.get());
+}
+
+void LinuxWindow::present_with_activation_token(std::string_view activation_token) {
+    fw::gtk::present_with_activation_token(window_.get(), activation_token);
 }
 
 PhysicalSize LinuxWindow::inner_size() const {

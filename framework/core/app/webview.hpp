@@ -75,6 +75,12 @@ class Window {
     [[nodiscard]] virtual std::string title() const = 0;
     // Shows the window and asks the window manager to give it focus.
     virtual void present() = 0;
+    // The same on behalf of another program the user just acted in (a notification that was clicked), which
+    // handed over `activation_token` so the focus may move here; an empty token: that program gave none.
+    virtual void present_with_activation_token(std::string_view activation_token) {
+        (void)activation_token;
+        present();
+    }
 
     [[nodiscard]] virtual PhysicalSize inner_size() const = 0;
     [[nodiscard]] virtual PhysicalSize outer_size() const = 0;
