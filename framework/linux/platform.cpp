@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/linux/capabilities/gio_url_opener.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 
@@ -70,7 +71,7 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
 void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
-    (void)services;
+    services.manage<UrlOpener>(std::make_shared<GioUrlOpener>());
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
