@@ -8,8 +8,7 @@ import sys
 from pathlib import Path
 
 from harness import Session, config
-
-IDENTIFIER = "localhost.brivant.desktop"  # from the test origin's host brivant.localhost
+from shell import IDENTIFIER
 
 _RECORDER = """import sys
 with open({path!r}, "a", encoding="utf-8") as out:

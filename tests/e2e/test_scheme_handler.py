@@ -4,7 +4,8 @@ link reaches the running shell through a second instance that hands over and exi
 at run time: without the installed file no handler for the scheme is known."""
 
 from harness import Origin, Process, Session
-from desktop_handlers import IDENTIFIER, install_shell_desktop_file
+from desktop_handlers import install_shell_desktop_file
+from shell import IDENTIFIER
 
 
 def run(session: Session, argv: list[str]) -> Process:
