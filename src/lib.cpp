@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -75,6 +76,10 @@ fw::Plugin external_links_plugin() {
 }
 
 void run() {
+    // A second start only passes its links on to the running shell: nothing of the start-up below is needed.
+    if (fw::hand_over_to_running_instance(generated::identifier)) {
+        std::exit(0);
+    }
     fw::Builder builder;
     builder.plugin(fw::plugins::opener({.open_new_windows_externally = true}));
     builder.plugin(fw::plugins::deep_link());
