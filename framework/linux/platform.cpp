@@ -3,13 +3,13 @@
 #include <glib-unix.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "framework/linux/capabilities/notifier.hpp"
+#include "framework/linux/capabilities/gio_url_opener.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
+#include "framework/linux/process_launch.hpp"
 
 namespace fw {
 
@@ -33,27 +33,6 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
 }
 
 namespace gtk {
-namespace {
-
-// The process arguments, for GApplication's command-line handling (deep-link URLs arrive as
-// arguments); the entry point takes none, so they are read back from the kernel.
-std::vector<std::string> process_arguments() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start < raw.size()) {
-        const auto end = raw.find('\0', start);
-        args.push_back(raw.substr(start, end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return args;
-}
-
-}  // namespace
 
 LinuxPlatform::LinuxPlatform(GObjectPtr<GtkApplication> application)
     : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {}
@@ -75,6 +54,7 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
     services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
+    services.manage<UrlOpener>(std::make_shared<GioUrlOpener>());
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,

@@ -59,6 +59,19 @@ void LinuxWindow::present_with_activation_token(std::string_view activation_toke
     fw::gtk::present_with_activation_token(window_.get(), activation_token);
 }
 
+std::expected<void, std::string> LinuxWindow::request_focus() {
+    // Presenting would also show a hidden window and restore a minimised one, which a focus request must not.
+    const WindowFlags state = flags();
+    if (!state.visible) {
+        return std::unexpected(std::string("the window is hidden"));
+    }
+    if (state.minimized) {
+        return std::unexpected(std::string("the window is minimised"));
+    }
+    fw::gtk::present_with_activation_token(window_.get());
+    return {};
+}
+
 PhysicalSize LinuxWindow::inner_size() const {
     // The content area is the webview, the window's only child.
     const auto scale = static_cast<std::uint32_t>(gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())));

@@ -3,6 +3,7 @@
 // on the main thread and must only be used there.
 
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,9 @@ class Window {
         (void)activation_token;
         present();
     }
+    // A focus request: a visible, non-minimised window is brought to the front with keyboard focus and the
+    // application activated; a hidden or minimised window is left as it is, and the answer says so.
+    [[nodiscard]] virtual std::expected<void, std::string> request_focus() = 0;
 
     [[nodiscard]] virtual PhysicalSize inner_size() const = 0;
     [[nodiscard]] virtual PhysicalSize outer_size() const = 0;
