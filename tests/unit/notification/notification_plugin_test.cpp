@@ -50,6 +50,10 @@ class MainWindow final : public Window {
     void present_with_activation_token(std::string_view token) override {
         presented.emplace_back("token:" + std::string(token));
     }
+    std::expected<void, std::string> request_focus() override {
+        presented.emplace_back("focus");
+        return {};
+    }
     PhysicalSize inner_size() const override { return {}; }
     PhysicalSize outer_size() const override { return {}; }
     PhysicalPosition inner_position() const override { return {}; }
