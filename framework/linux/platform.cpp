@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/linux/capabilities/folder_chooser.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 
@@ -70,7 +71,8 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
 void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
-    (void)services;
+    services.manage(std::shared_ptr<FolderChooser>(std::make_shared<GtkFolderChooser>()));
+    services.manage(std::shared_ptr<WebviewDownloads>(downloads_));
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
@@ -81,6 +83,10 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
             return std::unexpected(session.error());
         }
         session_ = std::move(*session);
+        downloads_->attach(session_->network(), app.path());
+        downloads_->on_finished([trace = app.trace()](const WebviewDownload& download) {
+            trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
+        });
     }
     windows_.push_back(std::make_unique<LinuxWindow>(application_.get(), config, *session_, app));
     return {};
