@@ -4,14 +4,15 @@
 // AppHandle::state<FolderChooser>(); unit tests manage a fake.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
+
+#include "framework/core/tasks/unique_function.hpp"
 
 namespace fw {
 
 // The folder the user chose, or nothing when the dialog was cancelled or closed.
 using FolderChoice = std::optional<std::filesystem::path>;
-using FolderChosen = std::move_only_function<void(FolderChoice)>;
+using FolderChosen = UniqueFunction<void(FolderChoice)>;
 
 class FolderChooser {
   public:
