@@ -1,9 +1,12 @@
 """Downloads the webview starts by itself land complete in the Downloads folder under the name the server or page
 suggested (Content-Disposition filename* then filename, then the download attribute, then the URL's last segment),
 cleaned like save_download's names, made free by the "name (n).ext" rule, never overwriting, with no temporary
-file left behind."""
+file left behind. A download that fails part-way (a full file system, where the test may mount one) leaves
+nothing either."""
 
+import contextlib
 import json
+import subprocess
 from pathlib import Path
 
 from bridge_pages import page
@@ -50,6 +53,17 @@ def ended(shell) -> list[str]:
     return [line[len(TRACE + "download "):] for line in shell.stderr_lines if line.startswith(TRACE + "download ")]
 
 
+@contextlib.contextmanager
+def small_tmpfs(folder: Path):
+    """A 256 KiB tmpfs over `folder`, or None when this test may not mount one."""
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", str(folder)], capture_output=True)
+    try:
+        yield folder if done.returncode == 0 else None
+    finally:
+        if done.returncode == 0:
+            subprocess.run(["umount", "-l", str(folder)], check=False)
+
+
 def attachment(disposition: str, body: bytes, content_type: str = "text/csv"):
     return lambda _request: Response(200, body, content_type, {"Content-Disposition": disposition})
 
@@ -80,3 +94,25 @@ with Origin() as origin, Session() as session:
         sorted(p.name for p in downloads.iterdir())
     assert not list(Path(session.home).parent.glob("**/.partial-*"))
     assert shell.running(), shell.tail()
+
+# A download larger than the file system holding the Downloads folder fails part-way: no file, no temporary.
+FULL = """<script src="/__harness.js"></script><script>
+const a = document.createElement('a');
+a.href = '/files/big';
+document.body.append(a);
+a.click();
+harness.report('clicked', 1);
+</script>"""
+
+with Origin() as origin, Session() as session, small_tmpfs(Path(session.downloads)) as downloads:
+    if downloads is None:
+        print("no tmpfs mount here: the part-way failure is not tried")
+    else:
+        origin.route("/files/big", attachment('attachment; filename="big.bin"', bytes(1 << 20), "application/zip"))
+        origin.route("/", page(FULL, "full"))
+        shell = launch(session)
+        wait_loaded(shell, origin.url("/"))
+        session.wait_until(lambda: ended(shell), 60, "the download to end")
+        assert ended(shell)[0].startswith("failed "), ended(shell)
+        assert not list(downloads.iterdir()), list(downloads.iterdir())
+        assert shell.running(), shell.tail()
