@@ -34,4 +34,13 @@ add_custom_command(OUTPUT ${_changelog}
 add_custom_target(brivant_changelog ALL DEPENDS ${_changelog})
 install(FILES ${_changelog} DESTINATION ${_doc})
 
+# The manual page, compressed as Debian installs them.
+set(_manual ${CMAKE_BINARY_DIR}/brivant.1.gz)
+add_custom_command(OUTPUT ${_manual}
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/linux/brivant.1 > ${_manual}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/linux/brivant.1
+  VERBATIM)
+add_custom_target(brivant_manual ALL DEPENDS ${_manual})
+install(FILES ${_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 include(CPack)
