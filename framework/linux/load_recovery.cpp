@@ -204,7 +204,9 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
         }
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         recovery->committed_ = uri;
-        if (!is_offline_page(uri)) {
+        if (is_offline_page(uri)) {
+            recovery->start_retry_countdown();
+        } else {
             recovery->offline_.reset();
             recovery->retrying_ = false;
             if (recovery->on_home_origin(uri.c_str())) {
@@ -257,15 +259,12 @@ gboolean LoadRecovery::on_tls_errors(WebKitWebView* /*view*/, const char* uri, G
 }
 
 void LoadRecovery::show_offline(OfflinePage page, std::optional<milliseconds> retry_after) {
+    retry_timer_.cancel();
+    // The countdown starts when the page shows it (a new web process may take a while to start).
+    retry_pending_.reset();
     if (retry_after && retries_by_itself(page.problem)) {
         page.retry_in = std::chrono::ceil<std::chrono::seconds>(*retry_after);
-        retry_timer_.start(*retry_after, [this] {
-            if (offline_) {
-                load_target(offline_->target);
-            }
-        });
-    } else {
-        retry_timer_.cancel();
+        retry_pending_ = retry_after;
     }
     token_ = random_token();
     const auto address = offline_page_address(page, token_);
@@ -273,6 +272,18 @@ void LoadRecovery::show_offline(OfflinePage page, std::optional<milliseconds> re
     offline_ = std::move(page);
     expected_load_ = address;
     webkit_web_view_load_uri(view_, address.c_str());
+}
+
+void LoadRecovery::start_retry_countdown() {
+    if (!retry_pending_) {
+        return;
+    }
+    retry_timer_.start(*retry_pending_, [this] {
+        if (offline_) {
+            load_target(offline_->target);
+        }
+    });
+    retry_pending_.reset();
 }
 
 void LoadRecovery::load_target(const std::string& url) {

@@ -66,6 +66,7 @@ class LoadRecovery {
     void recover_ended_process();
     // Shows the offline page; with `retry_after`, the shell loads the target again after that delay.
     void show_offline(OfflinePage page, std::optional<std::chrono::milliseconds> retry_after);
+    void start_retry_countdown();
     void load_target(const std::string& url);
     [[nodiscard]] std::string shown_page() const;
 
@@ -83,6 +84,7 @@ class LoadRecovery {
     std::string committed_;            // the page shown now
     std::optional<OfflinePage> offline_;  // what the offline page shows, while it is shown or loading
     bool retrying_ = false;
+    std::optional<std::chrono::milliseconds> retry_pending_;  // the countdown the offline page shows
 
     RetrySchedule retries_;
     CrashPolicy crashes_;

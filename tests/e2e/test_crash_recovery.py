@@ -77,6 +77,7 @@ with Origin() as origin, Session() as session:
     assert quiet == [], quiet
 
     # The retry button brings the product page back.
-    session.click(720, 506)
+    where = session.geometry(window)
+    session.click(where.x + 720, where.y + 506)
     wait_loaded(shell, product, BACK_AT_ONCE, since=resting)
     assert shell.running(), shell.tail()

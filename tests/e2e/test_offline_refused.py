@@ -41,6 +41,7 @@ with Origin() as origin, Session() as session:
     assert origin.wait_report("frames", 30) == ["about:blank"] * len(ADDRESSES)
     assert origin.wait_report("still-here", 30) == origin.url("/")
     refused = [line for line in trace_lines(shell) if line.startswith("navigation refused ")]
-    # Each frame, the new window and each navigation of the window.
-    assert len(refused) == 2 * len(ADDRESSES) + 1, refused
+    # Each frame and each navigation of the window (the engine blocks a new window opened without a user gesture
+    # before anyone is asked; were it asked, it would be refused too).
+    assert len(refused) >= 2 * len(ADDRESSES), refused
     assert offline_loads(shell) == [], trace_lines(shell)
