@@ -328,7 +328,9 @@ void LoadRecovery::recover_ended_process() {
 
 void LoadRecovery::on_responsive_changed(GObject* /*view*/, GParamSpec* /*spec*/, gpointer self) noexcept {
     auto* recovery = static_cast<LoadRecovery*>(self);
-    if (webkit_web_view_get_is_web_process_responsive(recovery->view_) != FALSE) {
+    const bool responsive = webkit_web_view_get_is_web_process_responsive(recovery->view_) != FALSE;
+    recovery->app_.trace().line("web-process-responsive", responsive ? "yes" : "no");
+    if (responsive) {
         recovery->hang_timer_.cancel();
         return;
     }

@@ -24,7 +24,9 @@ with Origin() as origin, Session() as session:
     # The engine notices a page that does not answer when it has something to tell it: input.
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
-        session.click(700, 400)
+        where = session.geometry(window)
+        session.click(where.x + 700, where.y + 400)
+        session.key("a", window=window)
         try:
             shell.wait_stderr(rf"^{TRACE}web-process-unresponsive$", 2, since=first.index)
             break
