@@ -78,6 +78,6 @@ with Origin() as origin, Session() as session:
 
     # The retry button brings the product page back.
     where = session.geometry(window)
-    session.click(where.x + 720, where.y + 506)
+    session.click(where.x + 720, where.y + 492)
     wait_loaded(shell, product, BACK_AT_ONCE, since=resting)
     assert shell.running(), shell.tail()
