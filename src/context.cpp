@@ -6,10 +6,12 @@
 
 #include "app_config.hpp"
 #include "config/permissions/permission_set.hpp"
+#include "framework/core/recovery/offline_page.hpp"
 
 namespace app_lib {
 namespace generated {
 std::span<const std::uint8_t> placeholder_page() noexcept;
+std::span<const std::uint8_t> offline_page() noexcept;
 }  // namespace generated
 
 std::expected<fw::AppContext, std::string> make_context() {
@@ -24,7 +26,8 @@ std::expected<fw::AppContext, std::string> make_context() {
     if (!config) {
         return std::unexpected(config.error());
     }
-    fw::Assets assets({fw::EmbeddedAsset{"/index.html", "text/html", generated::placeholder_page()}},
+    fw::Assets assets({fw::EmbeddedAsset{"/index.html", "text/html", generated::placeholder_page()},
+                       fw::EmbeddedAsset{fw::offline_page_path, "text/html", generated::offline_page()}},
                       "/index.html");
     return fw::AppContext{std::move(*config), std::move(assets), app_permissions::allowed_table()};
 }

@@ -30,6 +30,8 @@ std::expected<WebSession, std::string> WebSession::create(const AppHandle& app, 
             webkit_network_session_get_cookie_manager(session.network_.get()), cookies.c_str(),
             WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     }
+    // Certificates are always checked; a failure reaches the view, which never goes on to the page.
+    webkit_network_session_set_tls_errors_policy(session.network_.get(), WEBKIT_TLS_ERRORS_POLICY_FAIL);
     trust_test_certificate(session.network_.get(), app.config());
     return session;
 }

@@ -34,6 +34,16 @@ GObjectPtr<WebKitSettings> settings_for(const WindowOptions& options) {
     return settings;
 }
 
+// The page the configuration gives the window, whose origin the webview keeps from going blank.
+std::optional<Url> configured_url(const AppHandle& app, const std::string& label) {
+    for (const auto& window : app.config().windows) {
+        if (window.options.label == label) {
+            return window.url;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& session, AppHandle app)
@@ -43,11 +53,14 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
     view_ = GObjectPtr<WebKitWebView>::ref_sink(WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "network-session", session.network(),
         "user-content-manager", scripts.get(), "settings", settings.get(), nullptr)));
+    // First, so its refusals of the offline page's address reach no other handler.
+    recovery_ = std::make_unique<LoadRecovery>(view_.get(), app_, configured_url(app_, options.label));
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
     // Page calls: the caller's kind follows from the frame URL the web process read from WebKit; a frame it
     // could not vouch for arrives with no URL and is opaque.
-    attach_bridge(view_.get(), options.label, label_, [app = app_](Invoke call) {
+    attach_bridge(view_.get(), options.label, label_, [app = app_, calls = recovery_->calls()](Invoke call) {
+        calls->track(call);
         const auto& url = call.caller.frame_url;
         call.caller.page_kind = url.empty()         ? PageKind::opaque
                                 : is_asset_url(url) ? PageKind::local
@@ -66,6 +79,7 @@ std::string LinuxWebview::url() const {
 }
 
 void LinuxWebview::navigate(const Url& url) {
+    recovery_->expect_shell_load(std::string(url.href()));
     webkit_web_view_load_uri(view_.get(), std::string(url.href()).c_str());
 }
 

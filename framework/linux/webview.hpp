@@ -12,6 +12,7 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
 #include "framework/linux/gobject_ptr.hpp"
+#include "framework/linux/load_recovery.hpp"
 #include "framework/linux/web_session.hpp"
 
 namespace fw::gtk {
@@ -42,6 +43,7 @@ class LinuxWebview final : public Webview {
     std::string label_;
     AppHandle app_;
     GObjectPtr<WebKitWebView> view_;
+    std::unique_ptr<LoadRecovery> recovery_;  // after view_: disconnects from it before it goes
 };
 
 }  // namespace fw::gtk

@@ -44,6 +44,25 @@ TEST(Context, ThePlaceholderIsServedForAnyPathWithTheRedirectToTheOrigin) {
     }
 }
 
+TEST(Context, TheOfflinePageIsServedAtItsOwnPathInThePlaceholdersLook) {
+    const auto context = make_context();
+    ASSERT_TRUE(context);
+    const auto page = context->assets.load("/offline.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->media_type, "text/html");
+    EXPECT_TRUE(page->bytes.starts_with("<!doctype html>"));
+    for (const char* text : {"<html lang=\"sr\">", "background: #5A4FE5", "Pokušaj ponovo",
+                             "Server Brivant trenutno nije dostupan."}) {
+        EXPECT_NE(page->bytes.find(text), std::string::npos) << text;
+    }
+    // Near spellings of its path are not the offline page.
+    for (const char* path : {"/offline.htm", "/offline.html/", "/Offline.html"}) {
+        const auto other = context->assets.load(path);
+        ASSERT_TRUE(other) << path;
+        EXPECT_NE(other->bytes.find("Učitavam Brivant…"), std::string::npos) << path;
+    }
+}
+
 TEST(Context, TheTestFaultSwitchFailsTheRoutine) {
     ASSERT_EQ(setenv("BRIVANT_TEST_FAULT", "context", 1), 0);
     const auto context = make_context();

@@ -1,0 +1,108 @@
+#include "framework/core/recovery/page_calls.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace fw {
+namespace {
+
+// A call whose answers to the page are recorded.
+struct RecordedCall {
+    std::shared_ptr<std::vector<Answer>> answers = std::make_shared<std::vector<Answer>>();
+    Invoke call;
+
+    explicit RecordedCall(std::string command) {
+        call.command = std::move(command);
+        call.responder = Responder([answers = answers](Answer answer) { answers->push_back(std::move(answer)); });
+    }
+};
+
+TEST(PageCalls, AnAnsweredCallReachesThePageOnce) {
+    const auto calls = PageCalls::create();
+    RecordedCall one("a");
+    calls->track(one.call);
+    EXPECT_EQ(calls->open(), 1U);
+    one.call.responder.resolve(Json("done"));
+    ASSERT_EQ(one.answers->size(), 1U);
+    EXPECT_EQ((*one.answers)[0], Answer(Json("done")));
+    EXPECT_EQ(calls->open(), 0U);
+    EXPECT_EQ(calls->reject_open(), 0U);
+    EXPECT_EQ(one.answers->size(), 1U);
+}
+
+TEST(PageCalls, WhenThePageGoesOpenCallsAreRejectedOnceAndLateAnswersDropped) {
+    const auto calls = PageCalls::create();
+    RecordedCall answered("answered");
+    RecordedCall slow("slow");
+    RecordedCall dropped("dropped");
+    for (auto* c : {&answered, &slow, &dropped}) {
+        calls->track(c->call);
+    }
+    answered.call.responder.resolve(Json(1));
+    EXPECT_EQ(calls->reject_open(), 2U);
+    for (auto* c : {&slow, &dropped}) {
+        ASSERT_EQ(c->answers->size(), 1U) << c->call.command;
+        EXPECT_EQ((*c->answers)[0], Answer(std::unexpected(Json(std::string(page_gone_text)))));
+    }
+    // The command answers later, or drops its responder: neither reaches the page again.
+    slow.call.responder.resolve(Json("late"));
+    dropped.call.responder = Responder();
+    EXPECT_EQ(slow.answers->size(), 1U);
+    EXPECT_EQ(dropped.answers->size(), 1U);
+    EXPECT_EQ(answered.answers->size(), 1U);
+    EXPECT_EQ(calls->late_answers(), 2U);
+}
+
+TEST(PageCalls, ACommandThatDropsItsResponderStillAnswersThePage) {
+    const auto calls = PageCalls::create();
+    RecordedCall forgotten("forgotten");
+    calls->track(forgotten.call);
+    forgotten.call.responder = Responder();
+    ASSERT_EQ(forgotten.answers->size(), 1U);
+    EXPECT_FALSE((*forgotten.answers)[0].has_value());
+}
+
+TEST(PageCalls, AnswersFromWorkerThreadsRacingThePagesEndAreEachDeliveredOnce) {
+    const auto calls = PageCalls::create();
+    std::vector<RecordedCall> recorded;
+    recorded.reserve(400);
+    for (int i = 0; i < 400; ++i) {
+        recorded.emplace_back("call" + std::to_string(i));
+        calls->track(recorded.back().call);
+    }
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&recorded, w] {
+            for (std::size_t i = static_cast<std::size_t>(w); i < recorded.size(); i += 4) {
+                recorded[i].call.responder.resolve(Json(i));
+            }
+        });
+    }
+    const auto rejected = calls->reject_open();
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    std::size_t resolved = 0;
+    for (const auto& r : recorded) {
+        ASSERT_EQ(r.answers->size(), 1U) << r.call.command;
+        resolved += (*r.answers)[0].has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(resolved + rejected, recorded.size());
+    EXPECT_EQ(calls->late_answers(), rejected);
+}
+
+TEST(PageCalls, ATrackerThatIsGoneLeavesNoCallUnanswered) {
+    RecordedCall orphan("orphan");
+    {
+        const auto calls = PageCalls::create();
+        calls->track(orphan.call);
+    }
+    ASSERT_EQ(orphan.answers->size(), 1U);
+    orphan.call.responder.resolve(Json(1));
+    EXPECT_EQ(orphan.answers->size(), 1U);
+}
+
+}  // namespace
+}  // namespace fw
