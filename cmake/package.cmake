@@ -7,11 +7,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Brivant)
 set(CPACK_PACKAGE_CONTACT "Brivant <desktop@brivant.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop app for the Brivant web application")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "desktop app for the Brivant web application
- Brivant in its own window: the web application loaded with the system web
- engine, with files saved into a folder the user chose once, sign-in through
- the default browser and back through a brivant: link, and desktop
- notifications.")
+# CPack writes the summary as the synopsis line and this text, indented, as the extended description.
+set(CPACK_PACKAGE_DESCRIPTION "Brivant in its own window: the web application loaded with the system
+web engine, with files saved into a folder the user chose once, sign-in
+through the default browser and back through a brivant: link, and desktop
+notifications.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
