@@ -130,7 +130,7 @@ def main() -> int:
             assert answer == {"ok": False, "value": "Command plugin:event|listen not allowed by ACL"}, answer
             loaded = extension_paths(shell.pid)
             assert loaded and all(p.startswith("/usr/lib/") for p in loaded), loaded
-            handler = session.run(["xdg-mime", "query", "default", "x-scheme-handler/brivant"]).strip()
+            handler = session.run(["xdg-mime", "query", "default", "x-scheme-handler/brivant"]).stdout.strip()
             assert handler.endswith(".desktop") and Path("/usr/share/applications", handler).exists(), handler
             print(f"installed_smoke: window {window:#x}; bridge answered through {', '.join(sorted(loaded))}; "
                   f"brivant: links open {handler}")
