@@ -65,7 +65,8 @@ void refused_cost() {
                                  .frame_url = "https://other.localhost/frame",
                                  .is_main_frame = false,
                                  .page_kind = fw::PageKind::remote};
-    std::puts("1. refused call (foreign frame, granted name), shell side, per call; bar: flat in the body size");
+    std::puts(
+        "1. refused call (foreign frame, granted name), shell side, per call; bar: flat in the body size");
     double first = 0;
     double worst_ratio = 0;
     for (std::size_t size = 1U << 10; size <= (256U << 20); size <<= 2) {
@@ -73,16 +74,18 @@ void refused_cost() {
         int answered = 0;
         const auto start = Clock::now();
         for (int i = 0; i < calls; ++i) {
-            router.receive(fw::ipc::IncomingCall{.command = "plugin:notification|notify",
-                                                 .caller = foreign,
-                                                 .body = std::make_unique<UntouchableBody>(size),
-                                                 .responder = fw::Responder([&answered](fw::Answer) { ++answered; })},
-                           reader);
+            router.receive(
+                fw::ipc::IncomingCall{.command = "plugin:notification|notify",
+                                      .caller = foreign,
+                                      .body = std::make_unique<UntouchableBody>(size),
+                                      .responder = fw::Responder([&answered](fw::Answer) { ++answered; })},
+                reader);
         }
         const double ns = seconds_since(start) * 1e9 / calls;
         first = first == 0 ? ns : first;
         worst_ratio = std::max(worst_ratio, ns / first);
-        std::printf("   %-9s %7.0f ns/call%s\n", size_text(size).c_str(), ns, answered == calls ? "" : "  (unanswered!)");
+        std::printf("   %-9s %7.0f ns/call%s\n", size_text(size).c_str(), ns,
+                    answered == calls ? "" : "  (unanswered!)");
     }
     std::printf("   largest / smallest %.2fx   bar: flat (<= 1.5x)   %s\n\n", worst_ratio,
                 worst_ratio <= 1.5 ? "within" : "MISSED");
@@ -142,7 +145,9 @@ double read_seconds(std::string text) {
 // The library's callback parse with a depth check, as the bridge read bodies before.
 double callback_seconds(const std::string& text) {
     const auto start = Clock::now();
-    fw::Json::parser_callback_t limit = [](int depth, fw::Json::parse_event_t, fw::Json&) { return depth <= 256; };
+    fw::Json::parser_callback_t limit = [](int depth, fw::Json::parse_event_t, fw::Json&) {
+        return depth <= 256;
+    };
     auto value = fw::Json::parse(text, limit, false);
     const double took = seconds_since(start);
     if (value.is_discarded()) {
@@ -167,10 +172,11 @@ void granted_read(std::size_t largest) {
             }
             std::printf("     %-9s %9.3f ms  %7.0f MB/s\n", size_text(size).c_str(), took * 1e3, rate);
         }
-        std::printf("     slowest / fastest rate from 64 KiB up: %.2f   bar: linear (>= 0.5)   %s\n", low / high,
-                    low / high >= 0.5 ? "within" : "MISSED");
+        std::printf("     slowest / fastest rate from 64 KiB up: %.2f   bar: linear (>= 0.5)   %s\n",
+                    low / high, low / high >= 0.5 ? "within" : "MISSED");
     }
-    std::puts("   before: the library's callback parse (depth check per element) on the wide array of objects");
+    std::puts(
+        "   before: the library's callback parse (depth check per element) on the wide array of objects");
     for (const std::size_t objects : {1000U, 4000U, 16000U}) {
         const std::string text = wide_objects(objects * 16);
         const double old_took = callback_seconds(text);
@@ -211,8 +217,10 @@ long peak_growth(const std::function<void()>& prepare, const std::function<void(
 }
 
 void peak_memory(std::size_t size) {
-    std::printf("3. peak memory growth while a granted %s body is read (the body itself already in memory, as the\n"
-                "   mapped memfd is); bar: a small multiple of the body\n", size_text(size).c_str());
+    std::printf(
+        "3. peak memory growth while a granted %s body is read (the body itself already in memory, as the\n"
+        "   mapped memfd is); bar: a small multiple of the body\n",
+        size_text(size).c_str());
     for (const auto& shape : shapes()) {
         std::string text;
         const long grown = peak_growth([&] { text = shape.make(size); },

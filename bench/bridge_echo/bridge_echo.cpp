@@ -70,8 +70,9 @@ void on_activate(GtkApplication* app, gpointer data) {
     // Page errors are the only way to see why a page under test stalled.
     webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
     gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
-    fw::gtk::attach_bridge(view, "main", "main",
-                           [app](fw::ipc::IncomingCall call) { on_call(G_APPLICATION(app), std::move(call)); });
+    fw::gtk::attach_bridge(view, "main", "main", [app](fw::ipc::IncomingCall call) {
+        on_call(G_APPLICATION(app), std::move(call));
+    });
     if (options->base.empty()) {
         webkit_web_view_load_uri(view, options->target.c_str());
     } else {

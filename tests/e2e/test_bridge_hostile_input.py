@@ -20,8 +20,8 @@ PRODUCT_PAGE = [
     ("api.invoke('plugin:dialog|op\\uD800en')", refused("plugin:dialog|op\ufffden")),
     ("api.invoke('get_download_dir\\uDC00')", refused("get_download_dir\ufffd")),
     ("api.invoke('\\uD83D\\uDE00plugin:notification|get_active')", refused("\U0001F600plugin:notification|get_active")),
-    # The whole name, however long, is judged and carried back.
-    ("api.invoke('plugin:dialog|open' + 'x'.repeat(100000))", refused("plugin:dialog|open" + "x" * 100000)),
+    # The whole name is judged and carried back (kept under the 64 KiB a keepalive report may carry).
+    ("api.invoke('plugin:dialog|open' + 'x'.repeat(20000))", refused("plugin:dialog|open" + "x" * 20000)),
     # Refused names with bodies that cannot be read are refused all the same.
     ("api.invoke('plugin:dialog|open', {s: 'a\\uD800'})", refused("plugin:dialog|open")),
     (f"api.invoke('plugin:dialog|open', {{v: {DEEP}}})", refused("plugin:dialog|open")),

@@ -51,8 +51,8 @@ DecodedBody read_body(BodySource& source) {
         return unreadable(std::move(received.error()));
     }
     if (received->format == BodyFormat::bytes) {
-        return DecodedBody{
-            .body = std::vector<std::uint8_t>(received->data.begin(), received->data.end()), .attachments = {}};
+        return DecodedBody{.body = std::vector<std::uint8_t>(received->data.begin(), received->data.end()),
+                           .attachments = {}};
     }
     return read_json(std::move(*received));
 }

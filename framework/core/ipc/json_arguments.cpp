@@ -10,13 +10,20 @@
 namespace fw::ipc {
 namespace {
 
+// What the value's parts take in memory, roughly, as the library stores them: every value its 16-byte slot,
+// a string or container its own allocation, an object member its tree node and key.
+constexpr std::size_t value_cost = sizeof(Json);
+constexpr std::size_t string_cost = sizeof(Json::string_t);
+constexpr std::size_t container_cost = sizeof(Json::object_t);
+constexpr std::size_t member_cost = 48 + sizeof(Json::string_t);
+
 // Builds the value from the reader's events with an explicit stack of open containers: each byte of the text
 // is looked at once and each value is placed once, so the work is linear in the text. (The library's
 // callback form re-scans the enclosing array whenever a value in it closes, which made a wide array of small
-// objects quadratic.) Nesting is counted as containers open.
+// objects quadratic.) Nesting is counted as containers open; memory as the value grows.
 class Builder {
   public:
-    explicit Builder(Json& root) noexcept : root_(root) {}
+    Builder(Json& root, std::size_t budget) noexcept : root_(root), budget_(budget) {}
 
     bool null() { return place(Json(nullptr)) != nullptr; }
     bool boolean(bool value) { return place(Json(value)) != nullptr; }
@@ -25,14 +32,16 @@ class Builder {
     bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) {
         return place(Json(value)) != nullptr;
     }
-    bool string(Json::string_t& value) { return place(Json(std::move(value))) != nullptr; }
+    bool string(Json::string_t& value) {
+        return spend(string_cost + value.size()) && place(Json(std::move(value))) != nullptr;
+    }
     bool binary(Json::binary_t& value) { return place(Json::binary(std::move(value))) != nullptr; }
 
     bool start_object(std::size_t /*size*/) { return open(Json::object()); }
     bool start_array(std::size_t /*size*/) { return open(Json::array()); }
     bool key(Json::string_t& key) {
         key_ = std::move(key);
-        return true;
+        return spend(member_cost + key_.size());
     }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
@@ -54,7 +63,19 @@ class Builder {
         return text;
     }
 
+    bool spend(std::size_t bytes) {
+        if (bytes > budget_) {
+            error_ = too_large_text();
+            return false;
+        }
+        budget_ -= bytes;
+        return true;
+    }
+
     Json* place(Json value) {
+        if (!spend(value_cost)) {
+            return nullptr;
+        }
         if (open_.empty()) {
             root_ = std::move(value);
             return &root_;
@@ -74,9 +95,16 @@ class Builder {
             error_ = too_deep_text();
             return false;
         }
+        if (!spend(container_cost)) {
+            return false;
+        }
         // A container's address is stable while it is the innermost open one: its parent grows only after
         // it closes.
-        open_.push_back(place(std::move(container)));
+        Json* placed = place(std::move(container));
+        if (placed == nullptr) {
+            return false;
+        }
+        open_.push_back(placed);
         return true;
     }
 
@@ -86,6 +114,7 @@ class Builder {
     }
 
     Json& root_;
+    std::size_t budget_;
     std::vector<Json*> open_;
     Json::string_t key_;
     std::string error_;
@@ -97,10 +126,14 @@ std::string too_deep_text() {
     return fmt::format("the arguments are nested deeper than {} levels", max_argument_depth);
 }
 
+std::string too_large_text() {
+    return fmt::format("the arguments would take more than {} times their size in memory", argument_memory_factor);
+}
+
 std::expected<Json, std::string> read_json_arguments(std::span<char> text) {
     replace_lone_surrogate_escapes(text);
     Json value;
-    Builder builder(value);
+    Builder builder(value, text.size() * argument_memory_factor + argument_memory_allowance);
     if (!Json::sax_parse(text.data(), text.data() + text.size(), &builder)) {
         return std::unexpected(builder.error().empty() ? std::string("the arguments are not JSON")
                                                        : builder.error());

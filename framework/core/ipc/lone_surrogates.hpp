@@ -27,7 +27,8 @@ namespace lone_surrogates_detail {
 }
 
 // The code unit of the "\uXXXX" escape at `at`, if there is a complete one.
-[[nodiscard]] constexpr std::optional<unsigned> escaped_unit(std::span<const char> text, std::size_t at) noexcept {
+[[nodiscard]] constexpr std::optional<unsigned> escaped_unit(std::span<const char> text,
+                                                             std::size_t at) noexcept {
     if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
         return std::nullopt;
     }

@@ -76,7 +76,8 @@ void Router::receive(IncomingCall call, const BodyReader& reader) const noexcept
                                         .responder = std::move(responder),
                                         .attachments = std::move(body.attachments)});
                     });
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a call whose body could not be handed over rejects as dropped
+    } catch (
+        ...) {  // NOLINT(bugprone-empty-catch): a call whose body could not be handed over rejects as dropped
     }
 }
 

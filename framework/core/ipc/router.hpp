@@ -29,7 +29,9 @@ class Router {
 
     // The permission check alone, as dispatch makes it.
     [[nodiscard]] acl::Verdict judge(std::string_view command, const CallerInfo& caller) const noexcept;
-    [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept { return judge(call.command, call.caller); }
+    [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept {
+        return judge(call.command, call.caller);
+    }
 
   private:
     void route(Invoke& call) const;

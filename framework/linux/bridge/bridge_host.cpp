@@ -146,14 +146,18 @@ class MessageBody final : public ipc::BodySource {
 
     [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> copy_inline() const {
         gsize size = 0;
-        const auto* bytes = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_, &size, 1));
+        const auto* bytes =
+            static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_, &size, 1));
         auto storage = std::make_shared<std::vector<std::uint8_t>>(bytes, bytes + size);
-        return ipc::ReceivedBody{.data = std::span<std::uint8_t>(*storage), .storage = storage};
+        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
+                                 .data = std::span<std::uint8_t>(*storage),
+                                 .attachments = {},
+                                 .storage = storage};
     }
 
     // Maps the memfd copy-on-write: nothing is copied up front, and the reader may rewrite JSON escapes in
-    // place. Only a memfd sealed against shrinking and writing is mapped, so its pages cannot vanish or change
-    // under the reader.
+    // place. Only a memfd sealed against shrinking and writing is mapped, so its pages cannot vanish or
+    // change under the reader.
     [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> map_memfd() const {
         const int fd = memfd();
         constexpr int needed = F_SEAL_SHRINK | F_SEAL_WRITE;
@@ -170,7 +174,9 @@ class MessageBody final : public ipc::BodySource {
             return std::unexpected(ipc::unreadable_body_text());
         }
         auto storage = std::make_shared<Mapping>(address, length);
-        return ipc::ReceivedBody{.data = std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), length),
+        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
+                                 .data = std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), length),
+                                 .attachments = {},
                                  .storage = storage};
     }
 

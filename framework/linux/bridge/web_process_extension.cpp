@@ -11,11 +11,10 @@
 #include <webkit/webkit-web-process-extension.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/core/ipc/lone_surrogates.hpp"
 #include "framework/linux/bridge/wire.hpp"
@@ -165,11 +164,13 @@ GUnixFDList* body_in_memfd(const std::vector<Segment>& segments) {
 
 GBytes* body_inline(const std::vector<Segment>& segments) {
     if (segments.size() == 1) {
-        return g_bytes_new(segments.front().size > 0 ? segments.front().data : nullptr, segments.front().size);
+        return g_bytes_new(segments.front().size > 0 ? segments.front().data : nullptr,
+                           segments.front().size);
     }
     GByteArray* joined = g_byte_array_sized_new(static_cast<guint>(total_size(segments)));
     for (const auto& segment : segments) {
-        g_byte_array_append(joined, static_cast<const guint8*>(segment.data), static_cast<guint>(segment.size));
+        g_byte_array_append(joined, static_cast<const guint8*>(segment.data),
+                            static_cast<guint>(segment.size));
     }
     return g_byte_array_free_to_bytes(joined);
 }
@@ -293,14 +294,16 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
         segments.push_back(Segment{text, size});
         if (!read_attachments(attachments_value, &specs, segments)) {
             g_variant_builder_clear(&specs);
-            return throw_type_error(context, "post: attachments must be [key, Uint8Array | ArrayBuffer] pairs");
+            return throw_type_error(context,
+                                    "post: attachments must be [key, Uint8Array | ArrayBuffer] pairs");
         }
     }
 
     g_autoptr(GBytes) body = nullptr;
     g_autoptr(GUnixFDList) fd_list = nullptr;
     unsigned wire_kind = is_bytes ? fw::gtk::wire::bytes_inline : fw::gtk::wire::json_inline;
-    if (total_size(segments) > fw::gtk::wire::inline_body_limit && (fd_list = body_in_memfd(segments)) != nullptr) {
+    if (total_size(segments) > fw::gtk::wire::inline_body_limit &&
+        (fd_list = body_in_memfd(segments)) != nullptr) {
         wire_kind = is_bytes ? fw::gtk::wire::bytes_fd : fw::gtk::wire::json_fd;
         body = g_bytes_new(nullptr, 0);
     } else {

@@ -1,10 +1,10 @@
 // Fuzzes the reception and dispatch of page calls over the real permission table: random command names (NULs,
 // unpaired surrogates as U+FFFD or as the raw bytes a broken encoder would send, granted names with a tail),
-// bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller URLs, page kinds
-// and labels, with handlers that answer, answer later, drop their responder, answer twice or throw.
-// Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call's body is never
-// taken in (no parser sees it) and the call reaches no handler and is answered with the refusal text carrying
-// the whole name; a call that reaches a handler was judged as proceeding.
+// bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller URLs, page
+// kinds and labels, with handlers that answer, answer later, drop their responder, answer twice or throw.
+// Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call's body is
+// never taken in (no parser sees it) and the call reaches no handler and is answered with the refusal text
+// carrying the whole name; a call that reaches a handler was judged as proceeding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -130,8 +130,9 @@ const fw::ipc::Router& router() {
 // Text a page can put into a name: NUL, U+FFFD (what an unpaired surrogate becomes), an unpaired surrogate's
 // raw three bytes (never sent by our web process, but the shell must not care), '|' and ':'.
 std::string pick_insert(FuzzedDataProvider& in) {
-    return in.PickValueInArray({std::string(1, '\0'), std::string("\xEF\xBF\xBD"), std::string("\xED\xA0\x80"),
-                                std::string("|"), std::string(":"), std::string("\xF0\x9F\x98\x80")});
+    return in.PickValueInArray({std::string(1, '\0'), std::string("\xEF\xBF\xBD"),
+                                std::string("\xED\xA0\x80"), std::string("|"), std::string(":"),
+                                std::string("\xF0\x9F\x98\x80")});
 }
 
 std::string pick_name(FuzzedDataProvider& in) {
@@ -153,7 +154,8 @@ std::string pick_name(FuzzedDataProvider& in) {
         }
         case 4: {
             std::string name(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
-            return name + pick_insert(in) + std::string(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
+            return name + pick_insert(in) +
+                   std::string(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
         }
         default:
             return in.ConsumeRandomLengthString(64);
@@ -201,8 +203,8 @@ std::string pick_json(FuzzedDataProvider& in) {
         }
         case 1:
             return "{\"options\":\"" +
-                   std::string(in.PickValueInArray({"\\ud800", "\\udc00", "\\ud83d\\ude00", "\\ud800\\ud800", "\\u0000",
-                                                    "\\ud8", "\\\\ud800"})) +
+                   std::string(in.PickValueInArray({"\\ud800", "\\udc00", "\\ud83d\\ude00", "\\ud800\\ud800",
+                                                    "\\u0000", "\\ud8", "\\\\ud800"})) +
                    "\", \"filename\": \"a\"}";
         case 2: {
             std::string text = "{\"options\":[";
@@ -219,9 +221,10 @@ std::string pick_json(FuzzedDataProvider& in) {
 
 std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
     if (in.ConsumeBool()) {
-        return std::make_unique<CountedBody>(fw::ipc::BodyFormat::bytes,
-                                             in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64)),
-                                             std::vector<fw::ipc::AttachmentSpec>{}, reads);
+        return std::make_unique<CountedBody>(
+            fw::ipc::BodyFormat::bytes,
+            in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64)),
+            std::vector<fw::ipc::AttachmentSpec>{}, reads);
     }
     const std::string json = pick_json(in);
     std::vector<std::uint8_t> data(json.begin(), json.end());
@@ -229,7 +232,8 @@ std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
     const auto count = in.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < count; ++i) {
         const auto size = in.ConsumeIntegralInRange<std::size_t>(0, 16);
-        attachments.push_back({.key = in.PickValueInArray({"bytes", "options", "filename", "x"}), .size = size});
+        attachments.push_back(
+            {.key = in.PickValueInArray({"bytes", "options", "filename", "x"}), .size = size});
         // Usually the bytes are there; sometimes the sizes claim more than was sent.
         if (in.ConsumeIntegralInRange<int>(0, 7) != 0) {
             auto bytes = in.ConsumeBytes<std::uint8_t>(size);
@@ -237,7 +241,8 @@ std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
             data.insert(data.end(), bytes.begin(), bytes.end());
         }
     }
-    return std::make_unique<CountedBody>(fw::ipc::BodyFormat::json, std::move(data), std::move(attachments), reads);
+    return std::make_unique<CountedBody>(fw::ipc::BodyFormat::json, std::move(data), std::move(attachments),
+                                         reads);
 }
 
 }  // namespace

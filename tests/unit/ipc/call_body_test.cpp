@@ -23,7 +23,8 @@ TEST(CallBody, AttachmentsFollowTheJsonText) {
     ASSERT_EQ(decoded.attachments.items.size(), 2U);
     const auto* bytes = decoded.attachments.find("bytes");
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes->bytes.begin(), bytes->bytes.end()), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes->bytes.begin(), bytes->bytes.end()),
+              (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(decoded.attachments.find("tail")->bytes.size(), 1U);
     EXPECT_NE(decoded.attachments.storage, nullptr);
 }

@@ -45,12 +45,15 @@ TEST(LoneSurrogates, UnpairedEscapesBecomeReplacementCharacters) {
 TEST(JsonArguments, LoneSurrogateReadsAsReplacementCharacter) {
     auto value = read(R"({"title": "a\ud800b", "pair": "\ud83d\ude00"})");
     ASSERT_TRUE(value.has_value()) << value.error();
-    EXPECT_EQ((*value)["title"], "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ((*value)["title"],
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ((*value)["pair"], "\xF0\x9F\x98\x80");
 }
 
 TEST(JsonArguments, ValuesAreReadWhole) {
-    auto value = read(R"({"a": [1, -2, 3.5, true, null, "s", {"b": {}}], "a": "last wins", "n": 18446744073709551615})");
+    auto value = read(
+        R"({"a": [1, -2, 3.5, true, null, "s", {"b": {}}], "a": "last wins", "n": 18446744073709551615})");
     ASSERT_TRUE(value.has_value()) << value.error();
     EXPECT_EQ(*value, fw::Json::parse(R"({"a": "last wins", "n": 18446744073709551615})"));
     auto wide = read(R"([{"i": 0, "s": "x"}, {"i": 1, "s": "x"}, [[]], 7])");
@@ -78,9 +81,38 @@ TEST(JsonArguments, NestingIsLimited) {
     EXPECT_EQ(objects.error(), fw::ipc::too_deep_text());
 }
 
+std::string repeated(std::string_view item, std::size_t count) {
+    std::string text = "{\"a\":[";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i > 0 ? "," : "";
+        text += item;
+    }
+    return text + "]}";
+}
+
+TEST(JsonArguments, MemoryIsBoundedByAMultipleOfTheText) {
+    // Empty objects take some twenty times their text: past the budget once the allowance is used up.
+    auto tiny = read(repeated("{}", 3U << 20));
+    ASSERT_FALSE(tiny.has_value());
+    EXPECT_EQ(tiny.error(), fw::ipc::too_large_text());
+    EXPECT_EQ(tiny.error(), "the arguments would take more than 8 times their size in memory");
+    // Byte values as a plain array, the largest real call, fit at any size.
+    auto bytes = read(repeated("255", 3U << 20));
+    ASSERT_TRUE(bytes.has_value()) << bytes.error();
+    EXPECT_EQ((*bytes)["a"].size(), 3U << 20);
+    // Small bodies of small objects fit within the allowance.
+    EXPECT_TRUE(read(repeated(R"({"i":1,"s":"x"})", 300000)).has_value());
+}
+
 TEST(JsonArguments, TextThatIsNotJsonGetsTheReadersText) {
-    const std::vector<std::string> cases = {"", "{", "{\"a\": }", "[1,]", "{\"a\": \"\xff\"}", "nul",
-                                            "{\"a\": 1} x", "\"" + std::string(100000, 'x')};
+    const std::vector<std::string> cases = {"",
+                                            "{",
+                                            "{\"a\": }",
+                                            "[1,]",
+                                            "{\"a\": \"\xff\"}",
+                                            "nul",
+                                            "{\"a\": 1} x",
+                                            "\"" + std::string(100000, 'x')};
     for (const auto& text : cases) {
         auto value = read(text);
         ASSERT_FALSE(value.has_value()) << text;
