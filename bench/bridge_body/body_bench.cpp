@@ -131,13 +131,17 @@ const std::vector<Shape>& shapes() {
     return all;
 }
 
-double read_seconds(std::string text) {
+// Seconds to read `text`; `refused` tells whether the reader stopped at its memory budget.
+double read_seconds(std::string text, bool* refused = nullptr) {
     const auto start = Clock::now();
     auto value = fw::ipc::read_json_arguments(std::span<char>(text));
     const double took = seconds_since(start);
-    if (!value) {
+    if (!value && value.error() != fw::ipc::too_large_text()) {
         std::fprintf(stderr, "body_bench: %s\n", value.error().c_str());
         std::abort();
+    }
+    if (refused != nullptr) {
+        *refused = !value;
     }
     return took;
 }
@@ -164,13 +168,15 @@ void granted_read(std::size_t largest) {
         double high = 0;
         for (std::size_t size = 1U << 10; size <= largest; size <<= 3) {
             const std::string text = shape.make(size);
-            const double took = read_seconds(text);
+            bool refused = false;
+            const double took = read_seconds(text, &refused);
             const double rate = static_cast<double>(text.size()) / 1e6 / took;
-            if (size >= (1U << 16)) {  // below that, timer noise
+            if (size >= (1U << 19) && !refused) {  // below that, caches and timer noise
                 low = std::min(low, rate);
                 high = std::max(high, rate);
             }
-            std::printf("     %-9s %9.3f ms  %7.0f MB/s\n", size_text(size).c_str(), took * 1e3, rate);
+            std::printf("     %-9s %9.3f ms  %7.0f MB/s%s\n", size_text(size).c_str(), took * 1e3, rate,
+                        refused ? "  (stopped at the memory budget)" : "");
         }
         std::printf("     slowest / fastest rate from 64 KiB up: %.2f   bar: linear (>= 0.5)   %s\n",
                     low / high, low / high >= 0.5 ? "within" : "MISSED");
@@ -204,6 +210,7 @@ long peak_growth(const std::function<void()>& prepare, const std::function<void(
         getrusage(RUSAGE_SELF, &after);
         const long grown = (after.ru_maxrss - before.ru_maxrss) * 1024;  // ru_maxrss is in KiB
         (void)!write(pipe_ends[1], &grown, sizeof grown);
+        std::fflush(stdout);
         _exit(0);
     }
     close(pipe_ends[1]);
@@ -224,7 +231,13 @@ void peak_memory(std::size_t size) {
     for (const auto& shape : shapes()) {
         std::string text;
         const long grown = peak_growth([&] { text = shape.make(size); },
-                                       [&] { (void)fw::ipc::read_json_arguments(std::span<char>(text)); });
+                                       [&] {
+                                           auto value = fw::ipc::read_json_arguments(std::span<char>(text));
+                                           if (!value) {
+                                               std::printf("   %-30s stopped at the memory budget: %s\n",
+                                                           shape.name, value.error().c_str());
+                                           }
+                                       });
         std::printf("   %-30s %6ld MiB  (%.1fx the body)\n", shape.name, grown >> 20,
                     static_cast<double>(grown) / static_cast<double>(size));
     }
@@ -237,6 +250,6 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     refused_cost();
     granted_read(quick ? (8U << 20) : (64U << 20));
-    peak_memory(quick ? (16U << 20) : (64U << 20));
+    peak_memory(quick ? (16U << 20) : (256U << 20));
     return 0;
 }

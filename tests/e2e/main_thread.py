@@ -1,6 +1,7 @@
-"""How long a program's main thread ran without a break, read from outside: /proc/<pid>/task/<pid>/schedstat
-sampled every few milliseconds; a run is a stretch of samples in which the thread was on a CPU all the time. A
-thread that waits (for input, for its event loop) ends its run; one held by a long computation does not."""
+"""How long a program's main thread was held without a break, read from outside: /proc/<pid>/task/<pid>/schedstat
+sampled every few milliseconds; a run is a stretch of samples in which the thread was on a CPU or waiting for one
+all the time (so a busy machine, where it waits for its turn, does not hide the run). A thread that sleeps (in
+its event loop, waiting for input) ends its run; one held by a long computation does not."""
 
 from __future__ import annotations
 
@@ -32,7 +33,8 @@ class BusyRuns:
         while not self._stop.is_set():
             try:
                 with open(self._path, encoding="ascii") as stat:
-                    cpu_ms = int(stat.read().split()[0]) / 1e6
+                    on_cpu, waiting = stat.read().split()[:2]
+                cpu_ms = (int(on_cpu) + int(waiting)) / 1e6
             except OSError:
                 return
             wall_ms = time.monotonic() * 1e3

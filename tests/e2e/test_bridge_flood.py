@@ -103,7 +103,7 @@ with Origin() as origin, Session() as session:
     huge = origin.wait_report("huge", 60)
     print(f"trivial granted calls during the flood: {trivial['count']}, median {trivial['median_ms']:.1f} ms, "
           f"longest {trivial['max_ms']:.1f} ms (bound {TRIVIAL_CALL_BOUND_MS} ms); the shell's main thread at most "
-          f"{busy.longest_ms:.0f} ms on a CPU without a break (start-up included)")
+          f"{busy.longest_ms:.0f} ms held without a break (start-up included)")
     assert trivial["wrong"] == [], trivial
     assert trivial["count"] >= 3, trivial  # answered all through the flood, not only after it
     assert trivial["max_ms"] <= TRIVIAL_CALL_BOUND_MS, trivial

@@ -25,7 +25,8 @@ class WorkerBodyReader final : public ipc::BodyReader {
 
     void read(std::unique_ptr<ipc::BodySource> source, ipc::BodyDone done) const override {
         if (source->size() <= main_thread_body_limit) {
-            done(ipc::read_body(*source));
+            auto body = ipc::read_body(*source);
+            done(body);
             return;
         }
         const auto core = core_.lock();
@@ -34,9 +35,15 @@ class WorkerBodyReader final : public ipc::BodyReader {
         }
         core->body_reading.spawn([source = std::move(source)] { return ipc::read_body(*source); },
                                  [weak = core_, done = std::move(done)](ipc::DecodedBody body) mutable {
-                                     if (const auto alive = weak.lock()) {
-                                         done(std::move(body));
+                                     const auto alive = weak.lock();
+                                     if (!alive) {
+                                         return;
                                      }
+                                     done(body);
+                                     // A large value can take as long to free as to read: not here.
+                                     alive->body_reading.spawn([left = std::move(body)]() mutable {
+                                         [[maybe_unused]] const auto freed = std::move(left);
+                                     });
                                  });
     }
 

@@ -59,7 +59,9 @@ struct DecodedBody {
 // an unreadable body whose reason the command's argument error carries.
 [[nodiscard]] DecodedBody read_body(BodySource& source);
 
-using BodyDone = std::move_only_function<void(DecodedBody)>;
+// Takes a granted call's body for the length of its dispatch and gives back what is left of it, so that the
+// reader may free a large body where freeing it cannot hold the main thread.
+using BodyDone = std::move_only_function<void(DecodedBody&)>;
 
 // Where a granted call's body is read: `done` runs on the main thread, at once or later.
 class BodyReader {
@@ -74,7 +76,10 @@ class BodyReader {
 // Reads every body at once, on the calling thread.
 class ImmediateBodyReader final : public BodyReader {
   public:
-    void read(std::unique_ptr<BodySource> source, BodyDone done) const override { done(read_body(*source)); }
+    void read(std::unique_ptr<BodySource> source, BodyDone done) const override {
+        auto body = read_body(*source);
+        done(body);
+    }
 };
 
 // A body already in memory (tests, and transports that receive whole messages).

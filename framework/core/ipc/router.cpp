@@ -69,23 +69,31 @@ void Router::receive(IncomingCall call, const BodyReader& reader) const noexcept
     try {
         reader.read(std::move(call.body),
                     [this, command = std::move(call.command), caller = std::move(call.caller),
-                     responder = std::move(call.responder)](DecodedBody body) mutable {
-                        dispatch(Invoke{.command = std::move(command),
-                                        .body = std::move(body.body),
-                                        .caller = std::move(caller),
-                                        .responder = std::move(responder),
-                                        .attachments = std::move(body.attachments)});
+                     responder = std::move(call.responder)](DecodedBody& body) mutable {
+                        Invoke granted{.command = std::move(command),
+                                       .body = std::move(body.body),
+                                       .caller = std::move(caller),
+                                       .responder = std::move(responder),
+                                       .attachments = std::move(body.attachments)};
+                        route_safely(granted);
+                        // What the command left of the body goes back to the reader to be freed.
+                        body.body = std::move(granted.body);
+                        body.attachments = std::move(granted.attachments);
                     });
     } catch (
         ...) {  // NOLINT(bugprone-empty-catch): a call whose body could not be handed over rejects as dropped
     }
 }
 
-void Router::dispatch(Invoke call) const noexcept {
+void Router::route_safely(Invoke& call) const noexcept {
     try {
         route(call);
-    } catch (...) {  // NOLINT(bugprone-empty-catch): the responder below rejects a call left unanswered
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the call's responder rejects a call left unanswered
     }
+}
+
+void Router::dispatch(Invoke call) const noexcept {
+    route_safely(call);
     // `call` ends here: a responder nobody answered or took rejects the page's promise.
 }
 

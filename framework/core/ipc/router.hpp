@@ -35,6 +35,7 @@ class Router {
 
   private:
     void route(Invoke& call) const;
+    void route_safely(Invoke& call) const noexcept;
 
     acl::Authority authority_;
     CommandRegistry registry_;
