@@ -9,7 +9,7 @@ namespace {
 
 struct ThreadStart {
     const char* name;
-    std::move_only_function<void()> body;
+    fw::UniqueFunction<void()> body;
 };
 
 void* thread_main(void* data) {
@@ -29,7 +29,7 @@ std::string os_error(int code) {
 }  // namespace
 
 std::expected<void, std::string> run_on_thread(std::size_t stack_bytes, const char* name,
-                                               std::move_only_function<void()> body) {
+                                               fw::UniqueFunction<void()> body) {
     pthread_attr_t attributes;
     if (const int error = pthread_attr_init(&attributes); error != 0) {
         return std::unexpected(os_error(error));

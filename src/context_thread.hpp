@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <expected>
-#include <functional>
 #include <string>
+
+#include "framework/core/tasks/unique_function.hpp"
 
 namespace app_lib {
 
@@ -14,6 +15,6 @@ inline constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 // Runs `body` on a thread named `name` with a stack of `stack_bytes` and joins it. Fails with the
 // operating system's error text when the thread cannot be created.
 [[nodiscard]] std::expected<void, std::string> run_on_thread(std::size_t stack_bytes, const char* name,
-                                                             std::move_only_function<void()> body);
+                                                             fw::UniqueFunction<void()> body);
 
 }  // namespace app_lib

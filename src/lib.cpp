@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
+#include "app_config.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/fatal.hpp"
 #include "framework/core/app/platform.hpp"
+#include "framework/core/app/webview.hpp"
 #include "framework/core/plugins/deep_link.hpp"
 #include "framework/core/plugins/dialog.hpp"
 #include "framework/core/plugins/notification.hpp"
@@ -15,6 +18,7 @@
 #include "src/context.hpp"
 #include "src/context_thread.hpp"
 #include "src/integration/sign_in_return.hpp"
+#include "src/integration/sign_in_rule.hpp"
 
 namespace app_lib {
 namespace {
@@ -62,16 +66,22 @@ fw::AppContext build_context_on_thread() {
 }  // namespace
 
 fw::Plugin external_links_plugin() {
-    // The sign-in rule arrives with the navigation work; until then every navigation proceeds.
     return fw::Plugin{
         .name = "brivant-external-links",
-        .on_navigation = [](const fw::Webview& /*webview*/, const fw::Url& /*url*/) { return true; },
+        .on_navigation =
+            [](const fw::Webview& webview, const fw::Url& target) {
+                return apply_sign_in_rule(webview.app_handle(), target, generated::product_host);
+            },
     };
 }
 
 void run() {
+    // A second start only passes its links on to the running shell: nothing of the start-up below is needed.
+    if (fw::hand_over_to_running_instance(generated::identifier)) {
+        std::exit(0);
+    }
     fw::Builder builder;
-    builder.plugin(fw::plugins::opener({.intercept_link_clicks = true}));
+    builder.plugin(fw::plugins::opener({.open_new_windows_externally = true}));
     builder.plugin(fw::plugins::deep_link());
     builder.plugin(fw::plugins::notification());
     builder.plugin(fw::plugins::dialog());

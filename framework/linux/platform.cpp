@@ -3,12 +3,13 @@
 #include <glib-unix.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "framework/linux/capabilities/notifier.hpp"
+#include "framework/linux/capabilities/gio_url_opener.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
+#include "framework/linux/process_launch.hpp"
 
 namespace fw {
 
@@ -23,33 +24,15 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     // found like installed ones, so the window has its icon also when run from the build tree.
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), "/fw/icons");
     gtk_window_set_default_icon_name(config.identifier.c_str());
+    // The name the desktop shows for the application where it has no .desktop entry to read it from
+    // (notifications, for one).
+    g_set_application_name(config.product_name.c_str());
     auto application = gtk::GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
     return std::make_unique<gtk::LinuxPlatform>(std::move(application));
 }
 
 namespace gtk {
-namespace {
-
-// The process arguments, for GApplication's command-line handling (deep-link URLs arrive as
-// arguments); the entry point takes none, so they are read back from the kernel.
-std::vector<std::string> process_arguments() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start < raw.size()) {
-        const auto end = raw.find('\0', start);
-        args.push_back(raw.substr(start, end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return args;
-}
-
-}  // namespace
 
 LinuxPlatform::LinuxPlatform(GObjectPtr<GtkApplication> application)
     : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {}
@@ -70,7 +53,8 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
 void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
-    (void)services;
+    services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
+    services.manage<UrlOpener>(std::make_shared<GioUrlOpener>());
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,

@@ -83,7 +83,17 @@ gboolean LinuxWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDec
         uri != nullptr ? uri : "");
     // A target the URL parser cannot read gives the hooks nothing to judge; WebKit's default applies.
     const auto url = parse_url(uri != nullptr ? uri : "");
-    if (url && !webview->app_.allow_navigation(*webview, *url)) {
+    const bool refused = url && !webview->app_.allow_navigation(*webview, *url);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        // No second webview is ever made; the plugins decide what happens instead.
+        if (url && !refused) {
+            webview->app_.request_new_window(*webview, *url,
+                                             webkit_navigation_action_is_user_gesture(action) != FALSE);
+        }
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (refused) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }

@@ -1,5 +1,6 @@
 #include "framework/linux/window.hpp"
 
+#include "framework/linux/window_activation.hpp"
 #include "framework/linux/x11_window.hpp"
 
 namespace fw::gtk {
@@ -52,6 +53,23 @@ std::string LinuxWindow::title() const {
 
 void LinuxWindow::present() {
     gtk_window_present(window_.get());
+}
+
+void LinuxWindow::present_with_activation_token(std::string_view activation_token) {
+    fw::gtk::present_with_activation_token(window_.get(), activation_token);
+}
+
+std::expected<void, std::string> LinuxWindow::request_focus() {
+    // Presenting would also show a hidden window and restore a minimised one, which a focus request must not.
+    const WindowFlags state = flags();
+    if (!state.visible) {
+        return std::unexpected(std::string("the window is hidden"));
+    }
+    if (state.minimized) {
+        return std::unexpected(std::string("the window is minimised"));
+    }
+    fw::gtk::present_with_activation_token(window_.get());
+    return {};
 }
 
 PhysicalSize LinuxWindow::inner_size() const {

@@ -23,6 +23,8 @@ class LinuxWindow final : public Window {
     [[nodiscard]] const std::string& label() const noexcept override { return label_; }
     [[nodiscard]] std::string title() const override;
     void present() override;
+    void present_with_activation_token(std::string_view activation_token) override;
+    [[nodiscard]] std::expected<void, std::string> request_focus() override;
 
     [[nodiscard]] PhysicalSize inner_size() const override;
     [[nodiscard]] PhysicalSize outer_size() const override;

@@ -1,6 +1,6 @@
 """Every navigation the webview reports is put to the plugins' navigation hooks before it happens: the main
-frame's, a cross-origin iframe's, a nested iframe's, and a new-window request from a link; with the shell's hooks (which let
-everything through for now) each of them then proceeds."""
+frame's, a cross-origin iframe's, a nested iframe's, and a new-window request from a link. None of them is the sign-in
+page, so the shell's hooks let each through: the frames load (a new-window request never makes a second webview)."""
 
 from harness import Origin, Session
 from shell import launch, trace_lines, wait_loaded

@@ -1,6 +1,8 @@
 #include "data_json.hpp"
 
 #include <charconv>
+#include <locale>
+#include <sstream>
 #include <cstdint>
 #include <optional>
 
@@ -96,12 +98,18 @@ class Reader {
             value.kind = JsonValue::Kind::boolean;
         } else {
             value.kind = JsonValue::Kind::number;
-            const auto [end, ec] =
-                std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value.number);
-            if (ec != std::errc{}) {
+            // Not std::from_chars: libc++ 16 has no floating-point overload. The data holds only small numbers
+            // (ports, counts), read in the classic locale.
+            const std::size_t start = pos_;
+            constexpr std::string_view number_chars = "+-.0123456789eE";
+            while (pos_ < text_.size() && number_chars.find(text_[pos_]) != std::string_view::npos) {
+                ++pos_;
+            }
+            std::istringstream number(std::string(text_.substr(start, pos_ - start)));
+            number.imbue(std::locale::classic());
+            if (start == pos_ || !(number >> value.number) || number.peek() != std::char_traits<char>::eof()) {
                 return error("unexpected character");
             }
-            pos_ = static_cast<std::size_t>(end - text_.data());
         }
         return value;
     }

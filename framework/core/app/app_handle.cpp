@@ -121,6 +121,14 @@ bool AppHandle::allow_navigation(const Webview& webview, const Url& url) const {
     });
 }
 
+void AppHandle::request_new_window(const Webview& webview, const Url& url, bool user_gesture) const {
+    for (const auto& plugin : core_->plugins) {
+        if (plugin.on_new_window) {
+            plugin.on_new_window(webview, url, user_gesture);
+        }
+    }
+}
+
 Window* AppHandle::window(std::string_view label) const {
     return core_->platform->window(label);
 }

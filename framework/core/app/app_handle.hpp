@@ -62,6 +62,8 @@ class AppHandle {
     [[nodiscard]] std::vector<std::string_view> page_scripts() const;
     // True only when every plugin's navigation hook lets the navigation proceed.
     [[nodiscard]] bool allow_navigation(const Webview& webview, const Url& url) const;
+    // A new-window request that the navigation hooks let through: each plugin's new-window hook hears it.
+    void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
     // Judges and routes one page call (main thread); the call is answered exactly once.
     void dispatch(Invoke call) const;
     // The same for a call whose body is still unread: judged first, its body read only when it proceeds

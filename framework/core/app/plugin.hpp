@@ -22,6 +22,10 @@ using CommandHandler = std::function<bool(AppHandle&, Invoke&)>;
 // Called before a webview navigates (every frame, new-window requests included); false cancels.
 using NavigationHook = std::function<bool(const Webview&, const Url&)>;
 
+// Called for a request to open a new window (a target=_blank link, window.open) that every navigation hook
+// let through. The framework never creates a second webview; a hook may do something else instead.
+using NewWindowHook = std::function<void(const Webview&, const Url&, bool user_gesture)>;
+
 // Called once while the application is built; an error stops start-up.
 using PluginSetup = std::function<std::expected<void, std::string>(AppHandle&)>;
 
@@ -35,6 +39,7 @@ struct Plugin {
     NavigationHook on_navigation{};  // empty: lets everything through
     PluginSetup setup{};             // empty: nothing to initialise
     OpenUrlsHook on_open_urls{};     // empty: not interested
+    NewWindowHook on_new_window{};   // empty: not interested
     bool core = false;               // one of the framework's own plugins
 };
 

@@ -3,6 +3,7 @@
 // on the main thread and must only be used there.
 
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,15 @@ class Window {
     [[nodiscard]] virtual std::string title() const = 0;
     // Shows the window and asks the window manager to give it focus.
     virtual void present() = 0;
+    // The same on behalf of another program the user just acted in (a notification that was clicked), which
+    // handed over `activation_token` so the focus may move here; an empty token: that program gave none.
+    virtual void present_with_activation_token(std::string_view activation_token) {
+        (void)activation_token;
+        present();
+    }
+    // A focus request: a visible, non-minimised window is brought to the front with keyboard focus and the
+    // application activated; a hidden or minimised window is left as it is, and the answer says so.
+    [[nodiscard]] virtual std::expected<void, std::string> request_focus() = 0;
 
     [[nodiscard]] virtual PhysicalSize inner_size() const = 0;
     [[nodiscard]] virtual PhysicalSize outer_size() const = 0;

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/core/ipc/invoke.hpp"
+#include "framework/core/tasks/unique_function.hpp"
 
 namespace fw::ipc {
 
@@ -61,7 +61,7 @@ struct DecodedBody {
 
 // Takes a granted call's body for the length of its dispatch and gives back what is left of it, so that the
 // reader may free a large body where freeing it cannot hold the main thread.
-using BodyDone = std::move_only_function<void(DecodedBody&)>;
+using BodyDone = UniqueFunction<void(DecodedBody&)>;
 
 // Where a granted call's body is read: `done` runs on the main thread, at once or later.
 class BodyReader {

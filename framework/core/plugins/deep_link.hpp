@@ -1,6 +1,7 @@
 #pragma once
-// The deep-link plugin: announces URLs the system opens the application with (its declared schemes)
-// as the application-wide event "deep-link://new-url", payload a JSON array of the URL texts.
+// The deep-link plugin: announces each request of the system to open URLs with the application (its
+// declared schemes) as one application-wide event "deep-link://new-url", payload a JSON array of the
+// serialised URLs; links that do not parse as URLs are left out.
 
 #include <functional>
 #include <string>

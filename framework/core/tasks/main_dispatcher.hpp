@@ -2,11 +2,11 @@
 // The platform seam through which work gets back onto the main (UI) thread. The backend posts the
 // closure to its main loop; it runs there later, never inside dispatch().
 
-#include <functional>
+#include "framework/core/tasks/unique_function.hpp"
 
 namespace fw {
 
-using MainJob = std::move_only_function<void()>;
+using MainJob = UniqueFunction<void()>;
 
 class MainDispatcher {
   public:

@@ -10,12 +10,12 @@ TaskRuntime::~TaskRuntime() {
     {
         const std::scoped_lock lock(mutex_);
         dropped.swap(queue_);
-        for (auto& worker : workers_) {
-            worker.request_stop();
-        }
+        stopping_ = true;
     }
     wake_.notify_all();
-    workers_.clear();
+    for (auto& worker : workers_) {
+        worker.join();
+    }
 }
 
 void TaskRuntime::spawn(MainJob job) {
@@ -23,21 +23,21 @@ void TaskRuntime::spawn(MainJob job) {
         const std::scoped_lock lock(mutex_);
         queue_.push_back(std::move(job));
         if (workers_.size() < worker_count_ && idle_ < queue_.size()) {
-            workers_.emplace_back([this](const std::stop_token& stop) { worker_loop(stop); });
+            workers_.emplace_back([this] { worker_loop(); });
         }
     }
     wake_.notify_one();
 }
 
-void TaskRuntime::worker_loop(const std::stop_token& stop) {
+void TaskRuntime::worker_loop() {
     while (true) {
         MainJob job;
         {
             std::unique_lock lock(mutex_);
             ++idle_;
-            const bool got_job = wake_.wait(lock, stop, [this] { return !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             --idle_;
-            if (!got_job) {
+            if (stopping_) {
                 return;
             }
             job = std::move(queue_.front());

@@ -46,15 +46,16 @@ class TaskRuntime {
     void run_on_main(MainJob job) { dispatcher_->dispatch(std::move(job)); }
 
   private:
-    void worker_loop(const std::stop_token& stop);
+    void worker_loop();
 
     std::size_t worker_count_;
     std::shared_ptr<MainDispatcher> dispatcher_;
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::deque<MainJob> queue_;
     std::size_t idle_ = 0;
-    std::vector<std::jthread> workers_;  // last member: joined before the queue goes away
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace fw

@@ -6,12 +6,14 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/plugins/deep_link.hpp"
 #include "framework/js/page_api.hpp"
+#include "test_app.hpp"
 
 namespace fw {
 namespace {
 
 using testing::FakePlatform;
 using testing::PlatformLog;
+using testing::StubWebview;
 
 AppContext context_with_windows(std::vector<std::string> labels) {
     ConfigSource source;
@@ -140,22 +142,24 @@ TEST(App, OpenedUrlsReachTheDeepLinkSubscriptionMadeInSetup) {
     EXPECT_EQ(received, log.open_requests);
 }
 
-class StubWebview final : public Webview {
-  public:
-    explicit StubWebview(AppHandle app) : app_(std::move(app)) {}
-    const std::string& label() const noexcept override { return label_; }
-    const std::string& window_label() const noexcept override { return label_; }
-    const AppHandle& app_handle() const noexcept override { return app_; }
-    std::string url() const override { return {}; }
-    void navigate(const Url&) override {}
-    PhysicalPosition position() const override { return {}; }
-    PhysicalSize size() const override { return {}; }
-    void deliver_event(std::uint32_t, const std::string&) override {}
-
-  private:
-    std::string label_ = "main";
-    AppHandle app_;
-};
+TEST(App, EachOpenRequestIsOneEventOfTheSerialisedLinksThatParse) {
+    PlatformLog log;
+    log.open_requests = {{"brivant://Host/p?a=1#f", "not a url", "BRIVANT://x/?q=%41 b"}, {"::"}, {}};
+    std::vector<Json> payloads;
+    Builder builder;
+    builder.plugin(plugins::deep_link());
+    builder.setup([&payloads](AppHandle& app) -> std::expected<void, std::string> {
+        (void)app.listen(std::string(plugins::deep_link_event),
+                         [&payloads](const Event& event) { payloads.push_back(event.payload); });
+        return {};
+    });
+    auto app = builder.build(context_with_windows({"main"}), std::make_unique<FakePlatform>(log));
+    ASSERT_TRUE(app);
+    (void)app->run_loop();
+    // A custom scheme keeps its host's case; the scheme is lower-cased and the space in the query encoded.
+    EXPECT_EQ(payloads, (std::vector<Json>{Json::array({"brivant://Host/p?a=1#f", "brivant://x/?q=%41%20b"}),
+                                           Json::array(), Json::array()}));
+}
 
 TEST(App, NavigationProceedsOnlyWhenEveryHookAgrees) {
     struct Case {

@@ -22,6 +22,7 @@ class FakeWindow final : public Window {
     const std::string& label() const noexcept override { return label_; }
     std::string title() const override { return "Brivant"; }
     void present() override {}
+    std::expected<void, std::string> request_focus() override { return {}; }
     PhysicalSize inner_size() const override { return {1600, 1200}; }
     PhysicalSize outer_size() const override { return {1600, 1274}; }
     PhysicalPosition inner_position() const override { return {20, 94}; }

@@ -62,6 +62,7 @@ TEST(ExternalLinks, IsANamedPluginWithOnlyANavigationHook) {
     EXPECT_FALSE(plugin.commands);
     EXPECT_FALSE(plugin.setup);
     EXPECT_FALSE(plugin.on_open_urls);
+    EXPECT_FALSE(plugin.on_new_window);
     EXPECT_TRUE(plugin.page_script.empty());
 }
 

@@ -1,6 +1,7 @@
 // What the conformance data does not pin down: the accessors beyond the URL API getters, the origin value,
 // the serializer's exclude-fragment form, and input bytes that are not valid UTF-8.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,9 +35,8 @@ TEST(UrlAccessors, QueryAndFragmentTellAbsentFromEmpty) {
         EXPECT_EQ(url.query(), c.query) << c.input;
         EXPECT_EQ(url.fragment(), c.fragment) << c.input;
         // The getters fold absent and empty together.
-        EXPECT_EQ(url.search(), c.query.value_or("").empty() ? "" : "?" + std::string(*c.query)) << c.input;
-        EXPECT_EQ(url.hash(), c.fragment.value_or("").empty() ? "" : "#" + std::string(*c.fragment))
-            << c.input;
+        EXPECT_EQ(url.search(), c.query.value_or("").empty() ? "" : fmt::format("?{}", *c.query)) << c.input;
+        EXPECT_EQ(url.hash(), c.fragment.value_or("").empty() ? "" : fmt::format("#{}", *c.fragment)) << c.input;
     }
 }
 

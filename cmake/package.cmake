@@ -1,0 +1,37 @@
+# The Debian package (cpack -G DEB in the build folder): the program, its web-process extension in a private
+# library folder, the .desktop entry, the AppStream metainfo and the hicolor icons. Dependencies are computed
+# from the shared libraries the binaries link (dpkg-shlibdeps, from dpkg-dev).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brivant)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Brivant)
+set(CPACK_PACKAGE_CONTACT "Brivant <desktop@brivant.app>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop app for the Brivant web application")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "desktop app for the Brivant web application
+ Brivant in its own window: the web application loaded with the system web
+ engine, with files saved into a folder the user chose once, sign-in through
+ the default browser and back through a brivant: link, and desktop
+ notifications.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION web)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRIVANT_PRODUCT_ORIGIN}/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shell opens links with the desktop's default handler and notifies through the session's server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# What Debian policy asks of every binary package besides the program: its copyright and its changelog.
+set(_doc ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${_doc})
+set(_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${_changelog}
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  VERBATIM)
+add_custom_target(brivant_changelog ALL DEPENDS ${_changelog})
+install(FILES ${_changelog} DESTINATION ${_doc})
+
+include(CPack)

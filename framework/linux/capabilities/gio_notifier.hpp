@@ -1,0 +1,27 @@
+#pragma once
+// Notifications through GIO's notification support, for a shell running inside a sandbox (Flatpak, Snap):
+// there GIO hands them to the desktop portal, which shows them in the sandboxed application's name. A click
+// on one activates the application, which brings its window forward with the activation token the portal
+// passes on. GIO offers no sound here; the sound is left to the desktop.
+
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "framework/core/capabilities/notifier.hpp"
+#include "framework/core/tasks/main_dispatcher.hpp"
+
+namespace fw::gtk {
+
+class GioNotifier final : public Notifier {
+  public:
+    GioNotifier(GApplication* application, std::shared_ptr<MainDispatcher> main);
+
+    void show(DesktopNotification notification) override;
+
+  private:
+    GApplication* application_;  // the process's application: outlives its services
+    std::shared_ptr<MainDispatcher> main_;
+};
+
+}  // namespace fw::gtk

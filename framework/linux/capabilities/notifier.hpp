@@ -1,0 +1,17 @@
+#pragma once
+// The desktop notifier this backend supplies: the notification server on the session bus, or GIO's portal
+// route when the shell runs inside a sandbox.
+
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "framework/core/capabilities/notifier.hpp"
+#include "framework/core/tasks/main_dispatcher.hpp"
+
+namespace fw::gtk {
+
+[[nodiscard]] std::shared_ptr<Notifier> make_notifier(GApplication* application,
+                                                      std::shared_ptr<MainDispatcher> main);
+
+}  // namespace fw::gtk

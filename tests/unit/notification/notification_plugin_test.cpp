@@ -1,0 +1,195 @@
+// The notification plugin against a fake notifier: the three commands answer as tasks, notify hands the
+// desktop what the page asked for, the other granted names are not found, and a click brings the main window
+// forward.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <optional>
+
+#include "fake_platform.hpp"
+#include "framework/core/app/builder.hpp"
+#include "framework/core/app/webview.hpp"
+#include "framework/core/capabilities/notifier.hpp"
+#include "framework/core/plugins/notification.hpp"
+
+namespace fw {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakePlatform;
+using testing::PlatformLog;
+
+class FakeNotifier final : public Notifier {
+  public:
+    void show(DesktopNotification notification) override {
+        const std::scoped_lock lock(mutex_);
+        shown_.push_back(std::move(notification));
+        changed_.notify_all();
+    }
+    // Waits until `count` notifications have arrived (or `patience` passed) and returns what has.
+    std::vector<DesktopNotification> wait_for(std::size_t count, std::chrono::milliseconds patience = 5s) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, patience, [&] { return shown_.size() >= count; });
+        return shown_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<DesktopNotification> shown_;
+};
+
+class MainWindow final : public Window {
+  public:
+    const std::string& label() const noexcept override { return label_; }
+    std::string title() const override { return "Brivant"; }
+    void present() override { presented.emplace_back("present"); }
+    void present_with_activation_token(std::string_view token) override {
+        presented.emplace_back("token:" + std::string(token));
+    }
+    std::expected<void, std::string> request_focus() override {
+        presented.emplace_back("focus");
+        return {};
+    }
+    PhysicalSize inner_size() const override { return {}; }
+    PhysicalSize outer_size() const override { return {}; }
+    PhysicalPosition inner_position() const override { return {}; }
+    PhysicalPosition outer_position() const override { return {}; }
+    double scale_factor() const override { return 1.0; }
+    WindowFlags flags() const override { return {}; }
+    Theme theme() const override { return Theme::light; }
+
+    std::vector<std::string> presented;
+
+  private:
+    std::string label_ = "main";
+};
+
+Answer ok(Json value) {
+    return Answer{std::move(value)};
+}
+Answer error(std::string text) {
+    return std::unexpected(Json(std::move(text)));
+}
+
+class NotificationPlugin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ConfigSource source;
+        source.product_name = "Brivant";
+        source.version = "1.2.0";
+        source.identifier = "app.brivant.desktop";
+        source.dev_url = "http://localhost:3000/";
+        source.plugins_json = "{}";
+        auto built = Builder()
+                         .plugin(plugins::notification())
+                         .build(AppContext{build_config(std::move(source)).value(), Assets()},
+                                std::make_unique<FakePlatform>(log_));
+        ASSERT_TRUE(built) << built.error();
+        app_.emplace(std::move(*built));
+        app_->handle().manage<Notifier>(notifier_);
+        log_.windows = {&window_};
+    }
+
+    // The plugin's answer to `command`, once it has come; nullopt when the plugin does not know the command.
+    std::optional<Answer> call(std::string_view command, InvokeBody args) {
+        AppHandle handle = app_->handle();
+        auto answered = std::make_shared<std::promise<Answer>>();
+        std::future<Answer> answer = answered->get_future();
+        Invoke invoke{
+            .command = "plugin:notification|" + std::string(command),
+            .body = std::move(args),
+            .caller = {},
+            .responder = Responder([answered](Answer value) { answered->set_value(std::move(value)); })};
+        for (const auto& plugin : handle.plugins()) {
+            if (plugin.name == "notification") {
+                if (!plugin.commands(handle, invoke)) {
+                    return std::nullopt;
+                }
+                EXPECT_EQ(answer.wait_for(5s), std::future_status::ready) << command;
+                return answer.get();
+            }
+        }
+        ADD_FAILURE() << "no notification plugin";
+        return std::nullopt;
+    }
+
+    PlatformLog log_;
+    MainWindow window_;
+    std::shared_ptr<FakeNotifier> notifier_ = std::make_shared<FakeNotifier>();
+    std::optional<App> app_;
+};
+
+TEST_F(NotificationPlugin, PermissionCommandsAnswerGrantedAndTrue) {
+    EXPECT_EQ(call("request_permission", Json::object()), ok("granted"));
+    EXPECT_EQ(call("is_permission_granted", Json::object()), ok(true));
+}
+
+TEST_F(NotificationPlugin, NotifyAnswersNullAndHandsTheDesktopWhatThePageAsked) {
+    EXPECT_EQ(call("notify", Json{{"options", Json{{"title", "Invoice ready"},
+                                                   {"body", "Račun je spreman"},
+                                                   {"icon", "/usr/share/icons/a.png"},
+                                                   {"sound", "bell"}}}}),
+              ok(nullptr));
+    EXPECT_EQ(call("notify", Json{{"options", Json{{"body", "No title"}, {"icon", "https://x/i.png"}}}}),
+              ok(nullptr));
+    const auto shown = notifier_->wait_for(2);
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].title, "Invoice ready");
+    EXPECT_EQ(shown[0].body, "Račun je spreman");
+    EXPECT_EQ(shown[0].icon, (NotificationIcon{NotificationIcon::Kind::file, "/usr/share/icons/a.png"}));
+    EXPECT_EQ(shown[0].sound, "bell");
+    EXPECT_EQ(shown[1].title, "Brivant");
+    EXPECT_EQ(shown[1].body, "No title");
+    EXPECT_FALSE(shown[1].icon);
+    EXPECT_FALSE(shown[1].sound);
+}
+
+TEST_F(NotificationPlugin, ArgumentErrorsAreAnsweredAndNothingIsShown) {
+    EXPECT_EQ(
+        call("notify", Json::object()),
+        error("invalid args `options` for command `notify`: command notify missing required key options"));
+    EXPECT_EQ(
+        call("notify", Json{{"options", Json{{"title", 5}}}}),
+        error("invalid args `options` for command `notify`: [json.exception.type_error.302] type must be "
+              "string, but is number"));
+    EXPECT_EQ(
+        call("notify", std::vector<std::uint8_t>{1}),
+        error("invalid args `options` for command `notify`: command notify expected a value for key options "
+              "but the IPC call used a bytes payload"));
+    // A delivery would have been queued before the answer came.
+    EXPECT_TRUE(notifier_->wait_for(1, 300ms).empty());
+}
+
+TEST_F(NotificationPlugin, TheOtherGrantedNamesAreNotFound) {
+    for (const char* name :
+         {"batch", "cancel", "check_permissions", "create_channel", "delete_channel", "get_active",
+          "get_pending", "list_channels", "permission_state", "register_action_types", "register_listener",
+          "remove_active", "show", "", "Notify"}) {
+        EXPECT_FALSE(call(name, Json::object()).has_value()) << name;
+    }
+}
+
+TEST_F(NotificationPlugin, AClickBringsTheMainWindowForwardWithTheTokenTheServerGave) {
+    ASSERT_EQ(call("notify", Json{{"options", Json{{"title", "Hi"}}}}), ok(nullptr));
+    auto shown = notifier_->wait_for(1);
+    ASSERT_EQ(shown.size(), 1U);
+    ASSERT_TRUE(shown[0].on_activated);
+    shown[0].on_activated("token-1");
+    shown[0].on_activated("");
+    EXPECT_EQ(window_.presented, (std::vector<std::string>{"token:token-1", "token:"}));
+}
+
+TEST_F(NotificationPlugin, ThePagesGetTheNotificationShim) {
+    for (const auto& plugin : app_->handle().plugins()) {
+        if (plugin.name == "notification") {
+            EXPECT_NE(plugin.page_script.find("Readonly property"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fw
