@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <csignal>
 #include <exception>
 #include <optional>
 
@@ -17,17 +18,12 @@
 #include "framework/core/plugins/opener.hpp"
 #include "src/context.hpp"
 #include "src/context_thread.hpp"
+#include "src/downloads/download_commands.hpp"
 #include "src/integration/sign_in_return.hpp"
 #include "src/integration/sign_in_rule.hpp"
 
 namespace app_lib {
 namespace {
-
-// The shell's own command table. The four download commands are added with the downloads work;
-// until then it knows no name and the router answers "not found".
-bool shell_commands(fw::AppHandle& /*app*/, fw::Invoke& /*call*/) {
-    return false;
-}
 
 std::expected<void, std::string> setup(fw::AppHandle& app) {
     fw::AppHandle handle = app;
@@ -80,13 +76,16 @@ void run() {
     if (fw::hand_over_to_running_instance(generated::identifier)) {
         std::exit(0);
     }
+    // A write past the file-size limit then fails with EFBIG, reported like any failed write, instead of
+    // ending the process.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     fw::Builder builder;
     builder.plugin(fw::plugins::opener({.open_new_windows_externally = true}));
     builder.plugin(fw::plugins::deep_link());
     builder.plugin(fw::plugins::notification());
     builder.plugin(fw::plugins::dialog());
     builder.plugin(external_links_plugin());
-    builder.invoke_handler(shell_commands);
+    builder.invoke_handler(download_commands);
     builder.setup(setup);
 
     fw::AppContext context = build_context_on_thread();

@@ -7,6 +7,7 @@
 
 #include "framework/linux/capabilities/notifier.hpp"
 #include "framework/linux/capabilities/gio_url_opener.hpp"
+#include "framework/linux/capabilities/folder_chooser.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
@@ -55,6 +56,8 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // framework/linux/capabilities/.
     services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
     services.manage<UrlOpener>(std::make_shared<GioUrlOpener>());
+    services.manage(std::shared_ptr<FolderChooser>(std::make_shared<GtkFolderChooser>()));
+    services.manage(std::shared_ptr<WebviewDownloads>(downloads_));
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
@@ -65,6 +68,10 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
             return std::unexpected(session.error());
         }
         session_ = std::move(*session);
+        downloads_->attach(session_->network(), app.path());
+        downloads_->on_finished([trace = app.trace()](const WebviewDownload& download) {
+            trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
+        });
     }
     windows_.push_back(std::make_unique<LinuxWindow>(application_.get(), config, *session_, app));
     return {};

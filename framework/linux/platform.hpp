@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/app/platform.hpp"
+#include "framework/linux/capabilities/webview_downloads.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/web_session.hpp"
 #include "framework/linux/window.hpp"
@@ -39,6 +40,7 @@ class LinuxPlatform final : public Platform {
 
     GObjectPtr<GtkApplication> application_;
     std::shared_ptr<MainDispatcher> dispatcher_;
+    std::shared_ptr<GtkWebviewDownloads> downloads_ = std::make_shared<GtkWebviewDownloads>();
     std::optional<WebSession> session_;
     std::vector<std::unique_ptr<LinuxWindow>> windows_;
     RunCallbacks callbacks_;

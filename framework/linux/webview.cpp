@@ -1,6 +1,7 @@
 #include "framework/linux/webview.hpp"
 
 #include "framework/core/assets/asset_address.hpp"
+#include "framework/core/files/suggested_name.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
 
 namespace fw::gtk {
@@ -68,8 +69,27 @@ void LinuxWebview::navigate(const Url& url) {
     webkit_web_view_load_uri(view_.get(), std::string(url.href()).c_str());
 }
 
+// A response marked as an attachment, or a page the webview cannot show, is saved as a download (into the
+// Downloads folder, see capabilities/webview_downloads) like a browser does, rather than dropped.
+gboolean LinuxWebview::decide_response(WebKitResponsePolicyDecision* decision) noexcept {
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* disposition = headers != nullptr ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    const bool attachment = disposition != nullptr && files::is_attachment(disposition);
+    const bool unshowable = webkit_response_policy_decision_is_main_frame_main_resource(decision) != FALSE &&
+                            webkit_response_policy_decision_is_mime_type_supported(decision) == FALSE;
+    if (!attachment && !unshowable) {
+        return FALSE;
+    }
+    webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+    return TRUE;
+}
+
 gboolean LinuxWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) noexcept {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        return decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;

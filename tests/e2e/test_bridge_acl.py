@@ -17,7 +17,8 @@ PRODUCT_PAGE = [
     ("api.invoke('plugin:deep-link|get_current')", refused("plugin:deep-link|get_current")),
     ("api.log.info('from the product page')", refused("plugin:log|log")),
     ("api.invoke('plugin:notification|get_active')", not_found("get_active")),
-    ("api.invoke('save_download', {filename: 'a.txt', bytes: new Uint8Array([1, 2])})", not_found("save_download")),
+    ("api.invoke('save_download', {filename: 'a.txt', bytes: new Uint8Array([1, 2])})",
+     lambda answer: answer.get("ok", "").endswith("/Downloads/a.txt")),
     # Names no service knows are refused, never "not found"; so are letter-case variants of granted names.
     ("api.invoke('no_such_command', {})", refused("no_such_command")),
     ("api.invoke('plugin:nosuch|thing', {})", refused("plugin:nosuch|thing")),

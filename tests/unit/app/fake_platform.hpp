@@ -29,6 +29,7 @@ struct PlatformLog {
     std::string fail_window;         // label whose creation fails
     std::vector<Window*> windows;    // what window(label) finds
     std::vector<Webview*> webviews;  // what webview(label) finds
+    std::shared_ptr<const PathSource> paths;  // what the path resolver asks; null: NullPathSource
 };
 
 class FakePlatform final : public Platform {
@@ -36,7 +37,9 @@ class FakePlatform final : public Platform {
     explicit FakePlatform(PlatformLog& log) : log_(log) {}
 
     PathRules path_rules() const noexcept override { return PathRules::xdg; }
-    std::shared_ptr<const PathSource> path_source() override { return std::make_shared<NullPathSource>(); }
+    std::shared_ptr<const PathSource> path_source() override {
+        return log_.paths ? log_.paths : std::make_shared<NullPathSource>();
+    }
     std::shared_ptr<MainDispatcher> main_dispatcher() override {
         return std::make_shared<InlineDispatcher>();
     }

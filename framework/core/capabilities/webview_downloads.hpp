@@ -1,0 +1,33 @@
+#pragma once
+// Native capability: files the webview downloads by itself (a link with a download attribute, a blob: or data:
+// link, a response marked as an attachment or one the webview cannot show). The backend lands each one complete
+// in the user's Downloads folder, under the name the server or page suggested (files/suggested_name.hpp) made
+// free by the "name (n).ext" rule, never overwriting anything and leaving no partial file when it fails. It is
+// a managed service; whoever wants to know what was saved listens here (main thread).
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fw {
+
+struct WebviewDownload {
+    std::string url;
+    std::filesystem::path path;  // the complete file; empty when the download failed
+    std::string error;           // why it failed; empty on success
+};
+
+class WebviewDownloads {
+  public:
+    using Listener = std::function<void(const WebviewDownload&)>;
+
+    WebviewDownloads() = default;
+    WebviewDownloads(const WebviewDownloads&) = delete;
+    WebviewDownloads& operator=(const WebviewDownloads&) = delete;
+    virtual ~WebviewDownloads() = default;
+
+    // Main thread only; `listener` is called once per download that ends, on the main thread.
+    virtual void on_finished(Listener listener) = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,302 @@
+// The four download commands through the shell's command handler, on an application built with a fake
+// backend, a fake folder chooser and a real temporary home.
+
+#include "src/downloads/download_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+#include "fake_platform.hpp"
+#include "framework/core/app/builder.hpp"
+#include "framework/core/plugins/dialog.hpp"
+#include "src/downloads/download_pref.hpp"
+#include "temp_folder.hpp"
+#include "test_paths.hpp"
+
+namespace app_lib {
+namespace {
+
+namespace fs = std::filesystem;
+using fw::Json;
+using fw::testing::TempFolder;
+
+// Opens no window: remembers each request, and the test closes the "dialog" with a choice.
+class FakeFolderChooser final : public fw::FolderChooser {
+  public:
+    void choose_folder(fw::FolderChosen done) override { open.push_back(std::move(done)); }
+    void close(fw::FolderChoice choice) {
+        auto done = std::move(open.front());
+        open.erase(open.begin());
+        done(std::move(choice));
+    }
+    std::vector<fw::FolderChosen> open;
+};
+
+// What the page would receive, collected from any thread.
+class Answers {
+  public:
+    fw::Responder responder() {
+        return fw::Responder([this](fw::Answer answer) {
+            const std::scoped_lock lock(mutex_);
+            answers_.push_back(std::move(answer));
+            changed_.notify_all();
+        });
+    }
+    std::vector<fw::Answer> wait_for(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return answers_.size() >= count; });
+        return answers_;
+    }
+    std::size_t count() {
+        const std::scoped_lock lock(mutex_);
+        return answers_.size();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<fw::Answer> answers_;
+};
+
+fw::AppContext context() {
+    fw::ConfigSource source;
+    source.version = "1.0.0";
+    source.identifier = "localhost.brivant.desktop";
+    source.dev_url = "http://localhost:3000/";
+    source.plugins_json = "{}";
+    return fw::AppContext{fw::build_config(std::move(source)).value(), fw::Assets()};
+}
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+class DownloadCommands : public ::testing::Test {
+  protected:
+    void start(std::optional<fs::path> home_path) {
+        chooser = std::make_shared<FakeFolderChooser>();
+        log.paths = std::make_shared<testing::TestPaths>(std::move(home_path));
+        fw::Builder builder;
+        builder.plugin(fw::Plugin{.name = "fake-capabilities",
+                                  .setup = [this](fw::AppHandle& handle) -> std::expected<void, std::string> {
+                                      handle.manage(std::shared_ptr<fw::FolderChooser>(chooser));
+                                      return {};
+                                  }});
+        builder.plugin(fw::plugins::dialog());
+        builder.invoke_handler(download_commands);
+        auto built = builder.build(context(), std::make_unique<fw::testing::FakePlatform>(log));
+        ASSERT_TRUE(built) << built.error();
+        app.emplace(std::move(*built));
+    }
+    void SetUp() override {
+        start(home.path());
+        fs::create_directory(downloads());
+    }
+    fs::path downloads() const { return home / "Downloads"; }
+
+    // Runs one call through the handler; returns whether it took the call.
+    bool call(const std::string& name, fw::InvokeBody body, Answers& answers) {
+        fw::Invoke invoke{.command = name, .body = std::move(body), .caller = {}, .responder = answers.responder()};
+        fw::AppHandle handle = app->handle();
+        const bool taken = download_commands(handle, invoke);
+        if (!taken) {
+            EXPECT_FALSE(invoke.responder.answered());
+            invoke.responder = fw::Responder();  // nothing for the page from here
+        }
+        return taken;
+    }
+    // One synchronous call's answer.
+    fw::Answer answer(const std::string& name, fw::InvokeBody body = Json::object()) {
+        Answers answers;
+        EXPECT_TRUE(call(name, std::move(body), answers)) << name;
+        auto got = answers.wait_for(1);
+        return got.empty() ? fw::Answer(std::unexpected(Json("no answer"))) : got.front();
+    }
+    fw::Answer save(const std::string& body) { return answer("save_download", Json::parse(body)); }
+
+    TempFolder home;
+    fw::testing::PlatformLog log;
+    std::shared_ptr<FakeFolderChooser> chooser;
+    std::optional<fw::App> app;
+};
+
+fw::Answer ok(Json value) {
+    return fw::Answer(std::move(value));
+}
+fw::Answer err(const std::string& text) {
+    return fw::Answer(std::unexpected(Json(text)));
+}
+
+TEST_F(DownloadCommands, OnlyTheFourExactNamesAreHandled) {
+    Answers answers;
+    for (const char* name : {"Save_download", "save_download ", "get_download_dir\n", "plugin:dialog|open",
+                             "pick_download_dirs", ""}) {
+        EXPECT_FALSE(call(name, Json::object(), answers)) << name;
+    }
+    // Only the responders dropped unanswered by the test itself: the handler answered none of them.
+    for (const auto& answer : answers.wait_for(6)) {
+        EXPECT_EQ(answer, err("command was dropped without an answer"));
+    }
+}
+
+TEST_F(DownloadCommands, SavesWithCollisions) {
+    const std::string folder = downloads().string();
+    EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": [1, 2, 3]})"), ok(folder + "/report.pdf"));
+    EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": [4]})"), ok(folder + "/report (1).pdf"));
+    EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": []})"), ok(folder + "/report (2).pdf"));
+    EXPECT_EQ(read(downloads() / "report.pdf"), "\x01\x02\x03");
+    EXPECT_EQ(read(downloads() / "report (1).pdf"), "\x04");
+    EXPECT_EQ(fs::file_size(downloads() / "report (2).pdf"), 0U);
+    EXPECT_EQ(save(R"({"filename": "a/b:c*d?.txt", "bytes": [], "extra": 1})"), ok(folder + "/abcd.txt"));
+    EXPECT_EQ(save(R"({"filename": "../../x", "bytes": []})"), ok(folder + "/....x"));
+    EXPECT_EQ(save(R"({"filename": "..", "bytes": []})"), ok(folder + "/download (1)"));
+    EXPECT_EQ(save(R"({"filename": " \t\n", "bytes": []})"), ok(folder + "/download"));
+    EXPECT_EQ(save(R"({"filename": "", "bytes": []})"), ok(folder + "/download (2)"));
+    EXPECT_EQ(save(R"({"filename": " #č đ ", "bytes": []})"), ok(folder + "/ #č đ "));
+}
+
+TEST_F(DownloadCommands, ArgumentErrorsWriteNothing) {
+    const std::string prefix = "invalid args `";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"bytes": [1]})", "filename` for command `save_download`: command save_download missing required key filename"},
+        {R"({"filename": "a.txt"})", "bytes` for command `save_download`: command save_download missing required key bytes"},
+        {R"({"filename": 7, "bytes": [1]})",
+         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is number"},
+        {R"({"filename": 7, "bytes": [256]})",
+         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is number"},
+        {R"({"filename": "a.txt", "bytes": [256]})",
+         "bytes` for command `save_download`: invalid value at index 0: 256, expected an integer from 0 to 255"},
+        {R"({"filename": "a.txt", "bytes": [0, -1]})",
+         "bytes` for command `save_download`: invalid value at index 1: -1, expected an integer from 0 to 255"},
+        {R"({"filename": "a.txt", "bytes": [1.5]})",
+         "bytes` for command `save_download`: invalid value at index 0: 1.5, expected an integer from 0 to 255"},
+        {R"({"filename": "a.txt", "bytes": "AAE="})",
+         "bytes` for command `save_download`: invalid type: string, expected an array of bytes"},
+        {R"([1, 2])", "filename` for command `save_download`: command save_download missing required key filename"},
+    };
+    for (const auto& [body, error] : cases) {
+        EXPECT_EQ(save(body), err(prefix + error)) << body;
+    }
+    EXPECT_EQ(answer("save_download", std::vector<std::uint8_t>{1, 2}),
+              err("invalid args `filename` for command `save_download`: command save_download expected a value for "
+                  "key filename but the IPC call used a bytes payload"));
+    EXPECT_TRUE(entries(downloads()).empty());
+}
+
+TEST_F(DownloadCommands, SaveFollowsThePreferenceAndReportsFolderAndWriteErrors) {
+    fs::create_directory(home / "chosen");
+    ASSERT_TRUE(store_download_pref(app->handle(), (home / "chosen").string()));
+    EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"), ok((home / "chosen" / "a.txt").string()));
+    fs::remove_all(home / "chosen");  // stale: back to Downloads
+    EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"), ok((downloads() / "a.txt").string()));
+    fs::remove_all(downloads());
+    EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"),
+              err("Pisanje nije uspelo: No such file or directory"));
+    fs::create_directory(downloads());
+    EXPECT_EQ(save(R"({"filename": ")" + std::string(300, 'n') + R"(", "bytes": []})"),
+              err("Pisanje nije uspelo: File name too long"));
+}
+
+TEST_F(DownloadCommands, SaveWithNoHomeCannotFindTheDownloadsFolder) {
+    start(std::nullopt);
+    EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [1]})"),
+              err("Ne mogu da nađem Downloads folder: unknown path"));
+}
+
+TEST_F(DownloadCommands, GetAndResetTheFolder) {
+    EXPECT_EQ(answer("get_download_dir"), ok(nullptr));  // not the Downloads folder
+    fs::create_directory(home / "chosen");
+    ASSERT_TRUE(store_download_pref(app->handle(), (home / "chosen").string()));
+    EXPECT_EQ(answer("get_download_dir", Json::parse(R"({"ignored": 1})")), ok((home / "chosen").string()));
+    EXPECT_EQ(answer("reset_download_dir"), ok(nullptr));
+    EXPECT_EQ(answer("reset_download_dir"), ok(nullptr));
+    EXPECT_EQ(answer("get_download_dir"), ok(nullptr));
+    EXPECT_FALSE(fs::exists(*dl_pref_file(app->handle())));
+}
+
+TEST_F(DownloadCommands, PickStoresAChosenFolderAndAnswersItsPath) {
+    const fs::path chosen = home / "with space";
+    fs::create_directory(chosen);
+    Answers answers;
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    ASSERT_EQ(chooser->open.size(), 1U);
+    // The dialog is up and other calls are answered meanwhile.
+    EXPECT_EQ(answer("get_download_dir"), ok(nullptr));
+    EXPECT_EQ(save(R"({"filename": "during.txt", "bytes": []})"), ok((downloads() / "during.txt").string()));
+    EXPECT_EQ(answers.count(), 0U);
+    chooser->close(chosen);
+    EXPECT_EQ(answers.wait_for(1), std::vector{ok(chosen.string())});
+    // The configuration folder did not exist: it is created, and the file holds the path alone.
+    EXPECT_EQ(read(*dl_pref_file(app->handle())), chosen.string());
+    EXPECT_EQ(answer("get_download_dir"), ok(chosen.string()));
+}
+
+TEST_F(DownloadCommands, PickCancelledOrNotAFolderStoresNothing) {
+    fs::create_directory(home / "old");
+    ASSERT_TRUE(store_download_pref(app->handle(), (home / "old").string()));
+    const std::vector<std::pair<fw::FolderChoice, fw::Answer>> cases = {
+        {std::nullopt, ok(nullptr)},
+        {home / "gone", ok((home / "gone").string())},
+        {fs::path("/tmp/\xff"), ok("/tmp/\xEF\xBF\xBD")},  // not UTF-8: U+FFFD in the answer
+    };
+    for (const auto& [choice, expected] : cases) {
+        Answers answers;
+        ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+        chooser->close(choice);
+        EXPECT_EQ(answers.wait_for(1), std::vector{expected});
+        EXPECT_EQ(read(*dl_pref_file(app->handle())), (home / "old").string());
+    }
+}
+
+TEST_F(DownloadCommands, PickWithNoConfigurationFolderFails) {
+    start(std::nullopt);
+    Answers answers;
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    chooser->close(home.path());
+    EXPECT_EQ(answers.wait_for(1), std::vector{err("Nema config foldera")});
+}
+
+TEST_F(DownloadCommands, PickThatCannotStoreFails) {
+    std::ofstream(home / ".config") << "not a folder";
+    Answers answers;
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    chooser->close(home.path());
+    EXPECT_EQ(answers.wait_for(1), std::vector{err("Čuvanje izbora nije uspelo: Not a directory")});
+}
+
+// A second pick while the dialog is open opens no second dialog: both calls get the open dialog's choice.
+TEST_F(DownloadCommands, ASecondPickJoinsTheOpenDialog) {
+    Answers first;
+    Answers second;
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), first));
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), second));
+    EXPECT_EQ(chooser->open.size(), 1U);
+    chooser->close(home.path());
+    EXPECT_EQ(first.wait_for(1), std::vector{ok(home.path().string())});
+    EXPECT_EQ(second.wait_for(1), std::vector{ok(home.path().string())});
+    // Closed: the next pick opens a new dialog.
+    Answers third;
+    ASSERT_TRUE(call("pick_download_dir", Json::object(), third));
+    EXPECT_EQ(chooser->open.size(), 1U);
+    chooser->close(std::nullopt);
+    EXPECT_EQ(third.wait_for(1), std::vector{ok(nullptr)});
+}
+
+}  // namespace
+}  // namespace app_lib
