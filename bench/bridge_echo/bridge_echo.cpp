@@ -23,7 +23,14 @@ struct Options {
     std::string base;
 };
 
-void on_call(GApplication* app, fw::Invoke call) {
+void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
+    // The bare transport reads every body at once, on the main thread.
+    auto decoded = fw::ipc::read_body(*incoming.body);
+    fw::Invoke call{.command = std::move(incoming.command),
+                    .body = std::move(decoded.body),
+                    .caller = std::move(incoming.caller),
+                    .responder = std::move(incoming.responder),
+                    .attachments = std::move(decoded.attachments)};
     if (call.command == "__done") {
         const auto* json = std::get_if<fw::Json>(&call.body);
         std::printf("%s\n", json != nullptr ? json->dump().c_str() : "null");
@@ -36,8 +43,13 @@ void on_call(GApplication* app, fw::Invoke call) {
         {"command", call.command}, {"url", call.caller.frame_url}, {"main", call.caller.is_main_frame}};
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
         echo["size"] = bytes->size();
+    } else if (const auto* json = std::get_if<fw::Json>(&call.body)) {
+        echo["json"] = *json;
+        for (const auto& item : call.attachments.items) {
+            echo["attached"][item.key] = item.bytes.size();
+        }
     } else {
-        echo["json"] = std::get<fw::Json>(call.body);
+        echo["unreadable"] = std::get<fw::UnreadableBody>(call.body).reason;
     }
     if (call.command == "__reject") {
         call.responder.reject("rejected " + call.command);
@@ -58,8 +70,9 @@ void on_activate(GtkApplication* app, gpointer data) {
     // Page errors are the only way to see why a page under test stalled.
     webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
     gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
-    fw::gtk::attach_bridge(view, "main", "main",
-                           [app](fw::Invoke call) { on_call(G_APPLICATION(app), std::move(call)); });
+    fw::gtk::attach_bridge(view, "main", "main", [app](fw::ipc::IncomingCall call) {
+        on_call(G_APPLICATION(app), std::move(call));
+    });
     if (options->base.empty()) {
         webkit_web_view_load_uri(view, options->target.c_str());
     } else {

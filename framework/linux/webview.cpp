@@ -59,13 +59,14 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
     // Page calls: the caller's kind follows from the frame URL the web process read from WebKit; a frame it
     // could not vouch for arrives with no URL and is opaque.
-    attach_bridge(view_.get(), options.label, label_, [app = app_, calls = recovery_->calls()](Invoke call) {
-        calls->track(call);
+    attach_bridge(view_.get(), options.label, label_,
+                  [app = app_, calls = recovery_->calls()](ipc::IncomingCall call) {
+        calls->track(call.responder);
         const auto& url = call.caller.frame_url;
         call.caller.page_kind = url.empty()         ? PageKind::opaque
                                 : is_asset_url(url) ? PageKind::local
                                                     : PageKind::remote;
-        app.dispatch(std::move(call));
+        app.receive(std::move(call));
     });
 }
 

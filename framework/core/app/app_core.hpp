@@ -28,7 +28,8 @@ struct AppCore {
     std::unique_ptr<ipc::Router> router;  // built once the plugins and the command handler are known
     ServiceRegistry services;
     EventBus events;
-    TaskRuntime tasks;  // after everything a task may touch: destroyed (joined) first
+    TaskRuntime tasks;         // after everything a task may touch: destroyed (joined) first
+    TaskRuntime body_reading;  // one worker that reads granted calls' large bodies, in arrival order
 };
 
 }  // namespace fw

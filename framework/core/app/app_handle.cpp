@@ -14,6 +14,43 @@ std::size_t task_workers() {
     return std::clamp<std::size_t>(cores, 2, 4);
 }
 
+// Bodies up to this size are read on the main thread when their call is granted (well under a millisecond);
+// larger ones on the body-reading worker, so no call's body can hold the main thread.
+constexpr std::size_t main_thread_body_limit = 64 * 1024;
+
+// Reads a granted call's body, then hands it to the router on the main thread while the application lives.
+class WorkerBodyReader final : public ipc::BodyReader {
+  public:
+    explicit WorkerBodyReader(const std::shared_ptr<AppCore>& core) noexcept : core_(core) {}
+
+    void read(std::unique_ptr<ipc::BodySource> source, ipc::BodyDone done) const override {
+        if (source->size() <= main_thread_body_limit) {
+            auto body = ipc::read_body(*source);
+            done(body);
+            return;
+        }
+        const auto core = core_.lock();
+        if (!core) {
+            return;  // shutting down: the dropped call rejects
+        }
+        core->body_reading.spawn([source = std::move(source)] { return ipc::read_body(*source); },
+                                 [weak = core_, done = std::move(done)](ipc::DecodedBody body) mutable {
+                                     const auto alive = weak.lock();
+                                     if (!alive) {
+                                         return;
+                                     }
+                                     done(body);
+                                     // A large value can take as long to free as to read: not here.
+                                     alive->body_reading.spawn([left = std::move(body)]() mutable {
+                                         [[maybe_unused]] const auto freed = std::move(left);
+                                     });
+                                 });
+    }
+
+  private:
+    std::weak_ptr<AppCore> core_;
+};
+
 }  // namespace
 
 AppCore::AppCore(AppContext context_in, std::unique_ptr<Platform> platform_in, Trace trace_in)
@@ -21,7 +58,8 @@ AppCore::AppCore(AppContext context_in, std::unique_ptr<Platform> platform_in, T
       trace(trace_in),
       platform(std::move(platform_in)),
       paths(platform->path_rules(), platform->path_source(), context.config.identifier),
-      tasks(task_workers(), platform->main_dispatcher()) {}
+      tasks(task_workers(), platform->main_dispatcher()),
+      body_reading(1, platform->main_dispatcher()) {}
 
 const AppContext& AppHandle::context() const noexcept {
     return core_->context;
@@ -67,6 +105,14 @@ void AppHandle::dispatch(Invoke call) const {
         return;
     }
     core_->router->dispatch(std::move(call));
+}
+
+void AppHandle::receive(ipc::IncomingCall call) const {
+    if (!core_->router) {
+        call.responder.reject("page bridge unavailable");
+        return;
+    }
+    core_->router->receive(std::move(call), WorkerBodyReader(core_));
 }
 
 bool AppHandle::allow_navigation(const Webview& webview, const Url& url) const {

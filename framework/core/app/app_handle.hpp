@@ -12,6 +12,7 @@
 #include "framework/core/app/plugin.hpp"
 #include "framework/core/app/services.hpp"
 #include "framework/core/app/trace.hpp"
+#include "framework/core/ipc/call_body.hpp"
 #include "framework/core/paths/path_resolver.hpp"
 #include "framework/core/tasks/task_runtime.hpp"
 
@@ -65,6 +66,9 @@ class AppHandle {
     void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
     // Judges and routes one page call (main thread); the call is answered exactly once.
     void dispatch(Invoke call) const;
+    // The same for a call whose body is still unread: judged first, its body read only when it proceeds
+    // (a large one off the main thread), then routed on the main thread.
+    void receive(ipc::IncomingCall call) const;
 
     [[nodiscard]] Window* window(std::string_view label) const;
     [[nodiscard]] Webview* webview(std::string_view label) const;

@@ -19,10 +19,15 @@ std::string bytes_payload_text(std::string_view command, std::string_view key) {
                        command, key);
 }
 
-Args::Args(const Invoke& call) noexcept
-    : body_(call.body), command_(parse_command_name(call.command).command) {}
+Args::Args(const Invoke& call) noexcept : call_(call), command_(parse_command_name(call.command).command) {}
 
 std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::string_view key) const {
+    if (auto error = body_error(key)) {
+        return std::unexpected(std::move(*error));
+    }
+    if (const auto* attached = call_.attachments.find(key)) {
+        return attached->bytes;
+    }
     auto found = find(key);
     if (!found) {
         return std::unexpected(std::move(found.error()));
@@ -51,16 +56,35 @@ std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::s
     return std::span<const std::uint8_t>(decoded_bytes_.emplace_back(std::move(bytes)));
 }
 
-std::expected<const Json*, std::string> Args::find(std::string_view key) const {
-    const auto* json = std::get_if<Json>(&body_);
-    if (json == nullptr) {
-        return std::unexpected(invalid_args_text(key, command_, bytes_payload_text(command_, key)));
+std::optional<std::string> Args::body_error(std::string_view key) const {
+    if (std::holds_alternative<std::vector<std::uint8_t>>(call_.body)) {
+        return invalid_args_text(key, command_, bytes_payload_text(command_, key));
     }
-    if (!json->is_object()) {
+    if (const auto* unreadable = std::get_if<UnreadableBody>(&call_.body)) {
+        return invalid_args_text(key, command_, unreadable->reason);
+    }
+    return std::nullopt;
+}
+
+std::expected<const Json*, std::string> Args::find(std::string_view key) const {
+    if (auto error = body_error(key)) {
+        return std::unexpected(std::move(*error));
+    }
+    if (const auto* attached = call_.attachments.find(key)) {
+        Json& array = materialised_.emplace_back(Json::array());
+        auto& items = array.get_ref<Json::array_t&>();
+        items.reserve(attached->bytes.size());
+        for (const std::uint8_t byte : attached->bytes) {
+            items.emplace_back(byte);
+        }
+        return &array;
+    }
+    const auto& json = std::get<Json>(call_.body);
+    if (!json.is_object()) {
         return nullptr;
     }
-    const auto it = json->find(key);
-    return it == json->end() ? nullptr : &*it;
+    const auto it = json.find(key);
+    return it == json.end() ? nullptr : &*it;
 }
 
 }  // namespace fw::ipc

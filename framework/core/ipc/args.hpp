@@ -56,15 +56,17 @@ class Args {
         return std::optional<T>{std::move(*value)};
     }
 
-    // A required byte-array key. A JSON array is checked element by element: each item must be an integer
-    // from 0 to 255, anything else is an argument error naming the key. The bytes stay valid while this
-    // reader lives.
+    // A required byte-array key. Bytes that travelled beside the JSON (a Uint8Array or ArrayBuffer at this
+    // top-level key) are handed over as they are, without a copy. A JSON array is checked element by element:
+    // each item must be an integer from 0 to 255, anything else is an argument error naming the key. The
+    // bytes stay valid while this reader and the call live.
     [[nodiscard]] std::expected<std::span<const std::uint8_t>, std::string> get_bytes(std::string_view key) const;
 
     [[nodiscard]] std::string_view command() const noexcept { return command_; }
 
   private:
-    // The key's value, nullptr when the key is absent (or the arguments are not an object).
+    // The key's value, nullptr when the key is absent (or the arguments are not an object). Attached bytes
+    // read as a JSON value become the plain array of integers the page's array stood for, made on first use.
     [[nodiscard]] std::expected<const Json*, std::string> find(std::string_view key) const;
 
     template <class T>
@@ -76,9 +78,13 @@ class Args {
         }
     }
 
-    const InvokeBody& body_;
+    // The reason every key read fails, when the arguments are raw bytes or could not be read.
+    [[nodiscard]] std::optional<std::string> body_error(std::string_view key) const;
+
+    const Invoke& call_;
     std::string_view command_;
     mutable std::deque<std::vector<std::uint8_t>> decoded_bytes_;  // what get_bytes decoded from JSON arrays
+    mutable std::deque<Json> materialised_;                        // attachments read as JSON values
 };
 
 }  // namespace fw::ipc

@@ -6,7 +6,9 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -31,9 +33,36 @@ struct CallerInfo {
     PageKind page_kind = PageKind::opaque;
 };
 
+// Arguments that arrived but cannot be read as JSON (not JSON, or nested too deeply); `reason` says why. A
+// command that reads any key of them answers with the argument error carrying the reason.
+struct UnreadableBody {
+    std::string reason;
+};
+
 // A call's arguments: a JSON value, or raw bytes when the page passed an ArrayBuffer, a typed array or an
-// array as the whole argument value.
-using InvokeBody = std::variant<Json, std::vector<std::uint8_t>>;
+// array as the whole argument value, or arguments that could not be read.
+using InvokeBody = std::variant<Json, std::vector<std::uint8_t>, UnreadableBody>;
+
+// Byte values that travelled beside the JSON arguments: a Uint8Array or ArrayBuffer at a top-level key of
+// the arguments object arrives as raw bytes, not as a JSON array of numbers. The key is absent from the JSON.
+struct ByteAttachment {
+    std::string key;
+    std::span<const std::uint8_t> bytes;  // points into `ByteAttachments::storage`
+};
+
+struct ByteAttachments {
+    std::shared_ptr<const void> storage;  // keeps the memory the spans point into
+    std::vector<ByteAttachment> items;
+
+    [[nodiscard]] const ByteAttachment* find(std::string_view key) const noexcept {
+        for (const auto& item : items) {
+            if (item.key == key) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+};
 
 // Success value or error value of one call; every error the shell produces is a JSON string.
 using Answer = std::expected<Json, Json>;
@@ -78,6 +107,7 @@ struct Invoke {
     InvokeBody body;
     CallerInfo caller;
     Responder responder;
+    ByteAttachments attachments = {};  // only beside a JSON object body
 };
 
 }  // namespace fw

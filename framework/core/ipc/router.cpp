@@ -21,20 +21,20 @@ std::string command_not_found_text(std::string_view command) {
     return fmt::format("Command {} not found", command);
 }
 
-acl::Verdict Router::judge(const Invoke& call) const noexcept {
+acl::Verdict Router::judge(std::string_view command, const CallerInfo& caller) const noexcept {
     // The frame URL is parsed here, from the transport's report, never from text the page supplies; a URL
     // that does not parse matches no remote pattern.
     std::optional<Url> url;
-    if (call.caller.page_kind == PageKind::remote) {
-        if (auto parsed = parse_url(call.caller.frame_url)) {
+    if (caller.page_kind == PageKind::remote) {
+        if (auto parsed = parse_url(caller.frame_url)) {
             url = std::move(*parsed);
         }
     }
     return authority_.judge(acl::Request{
-        .command = call.command,
-        .window_label = call.caller.window_label,
-        .webview_label = call.caller.webview_label,
-        .page = PageOrigin{.kind = call.caller.page_kind, .url = url ? &*url : nullptr},
+        .command = command,
+        .window_label = caller.window_label,
+        .webview_label = caller.webview_label,
+        .page = PageOrigin{.kind = caller.page_kind, .url = url ? &*url : nullptr},
     });
 }
 
@@ -61,11 +61,39 @@ void Router::route(Invoke& call) const {
     }
 }
 
-void Router::dispatch(Invoke call) const noexcept {
+void Router::receive(IncomingCall call, const BodyReader& reader) const noexcept {
+    if (!judge(call.command, call.caller).proceeds()) {
+        call.responder.reject(not_allowed_text(call.command));
+        return;  // the body goes unread
+    }
+    try {
+        reader.read(std::move(call.body),
+                    [this, command = std::move(call.command), caller = std::move(call.caller),
+                     responder = std::move(call.responder)](DecodedBody& body) mutable {
+                        Invoke granted{.command = std::move(command),
+                                       .body = std::move(body.body),
+                                       .caller = std::move(caller),
+                                       .responder = std::move(responder),
+                                       .attachments = std::move(body.attachments)};
+                        route_safely(granted);
+                        // What the command left of the body goes back to the reader to be freed.
+                        body.body = std::move(granted.body);
+                        body.attachments = std::move(granted.attachments);
+                    });
+    } catch (
+        ...) {  // NOLINT(bugprone-empty-catch): a call whose body could not be handed over rejects as dropped
+    }
+}
+
+void Router::route_safely(Invoke& call) const noexcept {
     try {
         route(call);
-    } catch (...) {  // NOLINT(bugprone-empty-catch): the responder below rejects a call left unanswered
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the call's responder rejects a call left unanswered
     }
+}
+
+void Router::dispatch(Invoke call) const noexcept {
+    route_safely(call);
     // `call` ends here: a responder nobody answered or took rejects the page's promise.
 }
 

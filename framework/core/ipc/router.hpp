@@ -4,6 +4,7 @@
 // once: by a refusal, by a "not found" text, or by the handler through the call's responder.
 
 #include "framework/core/acl/authority.hpp"
+#include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/command_registry.hpp"
 #include "framework/core/ipc/invoke.hpp"
 
@@ -18,14 +19,23 @@ class Router {
     Router(acl::Authority authority, CommandRegistry registry) noexcept
         : authority_(authority), registry_(std::move(registry)) {}
 
+    // A call as the transport received it, on the main thread: judged by its name and caller before its body
+    // is looked at. A refused call is answered at once and its body dropped unread; a granted call's body is
+    // read by `reader` and the call then dispatched. `reader` must keep this router alive until it answers.
+    void receive(IncomingCall call, const BodyReader& reader) const noexcept;
+
     // Runs on the main thread. Never throws: a handler that throws has its call rejected by the responder.
     void dispatch(Invoke call) const noexcept;
 
     // The permission check alone, as dispatch makes it.
-    [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept;
+    [[nodiscard]] acl::Verdict judge(std::string_view command, const CallerInfo& caller) const noexcept;
+    [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept {
+        return judge(call.command, call.caller);
+    }
 
   private:
     void route(Invoke& call) const;
+    void route_safely(Invoke& call) const noexcept;
 
     acl::Authority authority_;
     CommandRegistry registry_;

@@ -42,7 +42,8 @@ void notify(const AppHandle& app, Invoke& call) {
     Invoke request{.command = std::move(call.command),
                    .body = std::move(call.body),
                    .caller = call.caller,
-                   .responder = Responder()};
+                   .responder = Responder(),
+                   .attachments = std::move(call.attachments)};
     answer_from_task(app, call, [app, request = std::move(request)]() -> Result {
         auto options = read_notification_options(ipc::Args(request));
         if (!options) {

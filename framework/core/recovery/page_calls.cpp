@@ -4,16 +4,16 @@
 
 namespace fw {
 
-void PageCalls::track(Invoke& call) {
+void PageCalls::track(Responder& responder) {
     std::uint64_t id = 0;
     {
         const std::lock_guard lock(mutex_);
         id = next_id_++;
-        open_.emplace(id, std::move(call.responder));
+        open_.emplace(id, std::move(responder));
     }
     // The command answers this one; a tracker that is gone (its webview closed) took the page's responder
     // with it, which rejected the call then.
-    call.responder = Responder([weak = weak_from_this(), id](Answer answer) {
+    responder = Responder([weak = weak_from_this(), id](Answer answer) {
         if (const auto calls = weak.lock()) {
             calls->settle(id, std::move(answer));
         }

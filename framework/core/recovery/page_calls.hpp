@@ -21,8 +21,9 @@ class PageCalls : public std::enable_shared_from_this<PageCalls> {
   public:
     [[nodiscard]] static std::shared_ptr<PageCalls> create() { return std::shared_ptr<PageCalls>(new PageCalls); }
 
-    // Routes the call's answer through this tracker; the call is open until it is answered.
-    void track(Invoke& call);
+    // Routes a call's answer through this tracker; the call is open until it is answered.
+    void track(Responder& responder);
+    void track(Invoke& call) { track(call.responder); }
     // Rejects every open call with page_gone_text; returns how many there were.
     std::size_t reject_open();
 

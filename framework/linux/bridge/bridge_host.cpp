@@ -1,6 +1,8 @@
 #include "framework/linux/bridge/bridge_host.hpp"
 
+#include <fcntl.h>
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +17,6 @@
 
 namespace fw::gtk {
 namespace {
-
-// JSON bodies nested deeper than this are refused: nothing the page API sends comes near it, and it keeps
-// hostile input from exhausting the stack of anything that walks the value later.
-constexpr int max_json_depth = 256;
 
 struct Endpoint {
     std::string window_label;
@@ -62,50 +60,131 @@ Responder::Sink reply_sink(WebKitUserMessage* message) {
     };
 }
 
-std::optional<std::vector<std::uint8_t>> read_memfd(WebKitUserMessage* message) {
-    GUnixFDList* list = webkit_user_message_get_fd_list(message);
-    if (list == nullptr || g_unix_fd_list_get_length(list) < 1) {
-        return std::nullopt;
-    }
-    int fd = g_unix_fd_list_get(list, 0, nullptr);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (fstat(fd, &info) == 0 && info.st_size >= 0) {
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < buffer.size()) {
-            ssize_t n = pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(done));
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (done == buffer.size()) {
-            bytes = std::move(buffer);
-        }
-    }
-    close(fd);
-    return bytes;
-}
+// Unmaps a mapped body when the last reader of it is done.
+struct Mapping {
+    void* address;
+    std::size_t size;
+    Mapping(void* address_in, std::size_t size_in) noexcept : address(address_in), size(size_in) {}
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping() { munmap(address, size); }
+};
 
-std::optional<Json> parse_json_body(const std::uint8_t* data, std::size_t size) {
-    bool too_deep = false;
-    Json::parser_callback_t limit = [&too_deep](int depth, Json::parse_event_t, Json&) {
-        if (depth > max_json_depth) {
-            too_deep = true;
-            return false;
+// A call's body as the message brought it: inline bytes or a memfd, left untouched until the call is granted.
+// A refused call drops it unread, which costs nothing whatever its size. Holds the message's fd list rather
+// than the message, so that it may be let go on a worker thread.
+class MessageBody final : public ipc::BodySource {
+  public:
+    MessageBody(WebKitUserMessage* message, guint32 kind, GVariant* attachments, GVariant* inline_body)
+        : fds_(webkit_user_message_get_fd_list(message)),
+          kind_(kind),
+          attachments_(g_variant_ref(attachments)),
+          inline_body_(g_variant_ref(inline_body)) {
+        if (fds_ != nullptr) {
+            g_object_ref(fds_);
         }
-        return true;
-    };
-    Json value = Json::parse(data, data + size, limit, false);
-    if (too_deep || value.is_discarded()) {
-        return std::nullopt;
     }
-    return value;
-}
+    MessageBody(const MessageBody&) = delete;
+    MessageBody& operator=(const MessageBody&) = delete;
+    ~MessageBody() override {
+        g_variant_unref(inline_body_);
+        g_variant_unref(attachments_);
+        if (fds_ != nullptr) {
+            g_object_unref(fds_);
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const noexcept override {
+        if (!in_memfd()) {
+            return g_variant_get_size(inline_body_);
+        }
+        struct stat info {};
+        const int fd = memfd();
+        const bool known = fd >= 0 && fstat(fd, &info) == 0 && info.st_size >= 0;
+        return known ? static_cast<std::size_t>(info.st_size) : 0;
+    }
+
+    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> receive() override {
+        if (kind_ > wire::bytes_fd) {
+            return std::unexpected("the call's body is of an unknown kind");
+        }
+        auto body = in_memfd() ? map_memfd() : copy_inline();
+        if (!body) {
+            return body;
+        }
+        body->format = kind_ == wire::bytes_inline || kind_ == wire::bytes_fd ? ipc::BodyFormat::bytes
+                                                                              : ipc::BodyFormat::json;
+        body->attachments = attachment_specs();
+        return body;
+    }
+
+  private:
+    [[nodiscard]] bool in_memfd() const noexcept { return kind_ == wire::json_fd || kind_ == wire::bytes_fd; }
+
+    // The message's own descriptor (still owned by its fd list), or -1.
+    [[nodiscard]] int memfd() const noexcept {
+        if (fds_ == nullptr || g_unix_fd_list_get_length(fds_) < 1) {
+            return -1;
+        }
+        return g_unix_fd_list_peek_fds(fds_, nullptr)[0];
+    }
+
+    [[nodiscard]] std::vector<ipc::AttachmentSpec> attachment_specs() const {
+        std::vector<ipc::AttachmentSpec> specs;
+        GVariantIter iter;
+        g_variant_iter_init(&iter, attachments_);
+        GVariant* key = nullptr;
+        guint64 size = 0;
+        while (g_variant_iter_next(&iter, "(@ayt)", &key, &size)) {
+            gsize length = 0;
+            const auto* text = static_cast<const char*>(g_variant_get_fixed_array(key, &length, 1));
+            specs.push_back(ipc::AttachmentSpec{.key = std::string(text, length), .size = size});
+            g_variant_unref(key);
+        }
+        return specs;
+    }
+
+    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> copy_inline() const {
+        gsize size = 0;
+        const auto* bytes =
+            static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_, &size, 1));
+        auto storage = std::make_shared<std::vector<std::uint8_t>>(bytes, bytes + size);
+        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
+                                 .data = std::span<std::uint8_t>(*storage),
+                                 .attachments = {},
+                                 .storage = storage};
+    }
+
+    // Maps the memfd copy-on-write: nothing is copied up front, and the reader may rewrite JSON escapes in
+    // place. Only a memfd sealed against shrinking and writing is mapped, so its pages cannot vanish or
+    // change under the reader.
+    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> map_memfd() const {
+        const int fd = memfd();
+        constexpr int needed = F_SEAL_SHRINK | F_SEAL_WRITE;
+        const int seals = fd >= 0 ? fcntl(fd, F_GET_SEALS) : -1;
+        if (seals < 0 || (seals & needed) != needed) {
+            return std::unexpected(ipc::unreadable_body_text());
+        }
+        const std::size_t length = size();
+        if (length == 0) {
+            return ipc::ReceivedBody{};
+        }
+        void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+        if (address == MAP_FAILED) {
+            return std::unexpected(ipc::unreadable_body_text());
+        }
+        auto storage = std::make_shared<Mapping>(address, length);
+        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
+                                 .data = std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), length),
+                                 .attachments = {},
+                                 .storage = storage};
+    }
+
+    GUnixFDList* fds_;
+    guint32 kind_;
+    GVariant* attachments_;
+    GVariant* inline_body_;
+};
 
 gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gpointer data) {
     if (g_strcmp0(webkit_user_message_get_name(message), wire::call_message) != 0) {
@@ -116,51 +195,25 @@ gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gp
         return FALSE;
     }
     auto* endpoint = static_cast<Endpoint*>(data);
-    const char* name = nullptr;
+    g_autoptr(GVariant) name_bytes = nullptr;
     const char* url = nullptr;
     gboolean main_frame = FALSE;
     guint32 kind = 0;
-    g_autoptr(GVariant) body_variant = nullptr;
-    g_variant_get(params, "(&s&sbu@ay)", &name, &url, &main_frame, &kind, &body_variant);
+    g_autoptr(GVariant) attachments = nullptr;
+    g_autoptr(GVariant) body = nullptr;
+    g_variant_get(params, "(@ay&sbu@a(ayt)@ay)", &name_bytes, &url, &main_frame, &kind, &attachments, &body);
+    // The name is judged as the whole byte sequence the web process sent, NULs and all.
+    gsize name_size = 0;
+    const auto* name = static_cast<const char*>(g_variant_get_fixed_array(name_bytes, &name_size, 1));
 
-    Responder responder(reply_sink(message));
-    std::vector<std::uint8_t> raw;
-    if (kind == wire::json_fd || kind == wire::bytes_fd) {
-        auto from_fd = read_memfd(message);
-        if (!from_fd) {
-            responder.reject("page bridge: the call's body could not be read");
-            return TRUE;
-        }
-        raw = std::move(*from_fd);
-    } else {
-        gsize size = 0;
-        auto* bytes = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(body_variant, &size, 1));
-        raw.assign(bytes, bytes + size);
-    }
-
-    InvokeBody body;
-    if (kind == wire::json_inline || kind == wire::json_fd) {
-        auto json = parse_json_body(raw.data(), raw.size());
-        if (!json) {
-            responder.reject("page bridge: the call's arguments are not valid JSON");
-            return TRUE;
-        }
-        body = std::move(*json);
-    } else if (kind == wire::bytes_inline || kind == wire::bytes_fd) {
-        body = std::move(raw);
-    } else {
-        responder.reject("page bridge: unknown body kind");
-        return TRUE;
-    }
-
-    endpoint->sink(Invoke{
-        .command = name,
-        .body = std::move(body),
+    endpoint->sink(ipc::IncomingCall{
+        .command = std::string(name, name_size),
         .caller = CallerInfo{.window_label = endpoint->window_label,
                              .webview_label = endpoint->webview_label,
                              .frame_url = url,
                              .is_main_frame = main_frame != FALSE},
-        .responder = std::move(responder),
+        .body = std::make_unique<MessageBody>(message, kind, attachments, body),
+        .responder = Responder(reply_sink(message)),
     });
     return TRUE;
 }

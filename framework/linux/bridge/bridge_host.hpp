@@ -7,14 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/ipc/call_body.hpp"
 
 namespace fw::gtk {
 
-using CallSink = std::function<void(fw::Invoke)>;
+using CallSink = std::function<void(ipc::IncomingCall)>;
 
-// Routes every page call of `view` to `sink`. The responder inside each Invoke may be answered from any
-// thread; the answer is handed to the main loop before it goes back to the page. Lives as long as the view.
+// Routes every page call of `view` to `sink`, its body unread (the sink judges the call first). The responder
+// inside each Invoke may be answered from any thread; the answer is handed to the main loop before it goes
+// back to the page. Lives as long as the view.
 void attach_bridge(WebKitWebView* view, std::string window_label, std::string webview_label, CallSink sink);
 
 // Makes new web processes of `context` load the bridge's extension from `directory`.

@@ -11,10 +11,13 @@
 #include <webkit/webkit-web-process-extension.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "wire.hpp"
+#include "framework/core/ipc/lone_surrogates.hpp"
+#include "framework/linux/bridge/wire.hpp"
 
 namespace {
 
@@ -111,25 +114,83 @@ std::string trusted_frame_url(FrameBinding* binding) {
     return binding->origin_verdict == 1 ? std::string(uri) : std::string();
 }
 
-// Copies a large body into a sealed memfd so it crosses the process boundary without the serialiser.
-GUnixFDList* body_in_memfd(const void* data, gsize size) {
+// A stretch of memory that goes into the body as it is.
+struct Segment {
+    const void* data;
+    gsize size;
+};
+
+gsize total_size(const std::vector<Segment>& segments) {
+    gsize total = 0;
+    for (const auto& segment : segments) {
+        total += segment.size;
+    }
+    return total;
+}
+
+bool write_all(int fd, const Segment& segment) {
+    auto* bytes = static_cast<const char*>(segment.data);
+    gsize written = 0;
+    while (written < segment.size) {
+        ssize_t n = write(fd, bytes + written, segment.size - written);
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<gsize>(n);
+    }
+    return true;
+}
+
+// Copies a large body into a sealed memfd so it crosses the process boundary without the serialiser: one copy
+// of each segment on this side, straight from the page's own memory.
+GUnixFDList* body_in_memfd(const std::vector<Segment>& segments) {
     int fd = memfd_create("brivant-bridge-body", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) {
         return nullptr;
     }
-    auto* bytes = static_cast<const char*>(data);
-    gsize written = 0;
-    while (written < size) {
-        ssize_t n = write(fd, bytes + written, size - written);
-        if (n <= 0) {
+    for (const auto& segment : segments) {
+        if (!write_all(fd, segment)) {
             close(fd);
             return nullptr;
         }
-        written += static_cast<gsize>(n);
     }
-    fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-    GUnixFDList* list = g_unix_fd_list_new_from_array(&fd, 1);  // takes the fd
-    return list;
+    // The shell maps the body only when it is sealed against shrinking and writing.
+    if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return g_unix_fd_list_new_from_array(&fd, 1);  // takes the fd
+}
+
+GBytes* body_inline(const std::vector<Segment>& segments) {
+    if (segments.size() == 1) {
+        return g_bytes_new(segments.front().size > 0 ? segments.front().data : nullptr,
+                           segments.front().size);
+    }
+    GByteArray* joined = g_byte_array_sized_new(static_cast<guint>(total_size(segments)));
+    for (const auto& segment : segments) {
+        g_byte_array_append(joined, static_cast<const guint8*>(segment.data),
+                            static_cast<guint>(segment.size));
+    }
+    return g_byte_array_free_to_bytes(joined);
+}
+
+// The UTF-8 text of a page string, whole: NULs kept, an unpaired surrogate as U+FFFD. Taken from JSON of the
+// string (where the engine escapes NULs and lone surrogates), so no C-string or strict conversion on the way
+// can cut it short.
+std::string page_text(JSCValue* string) {
+    g_autofree char* literal = jsc_value_to_json(string, 0);
+    if (literal == nullptr) {
+        return {};
+    }
+    std::string json(literal);
+    fw::ipc::replace_lone_surrogate_escapes(json);
+    const auto value = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    return value.is_string() ? value.get_ref<const std::string&>() : std::string();
+}
+
+GVariant* utf8_bytes(const std::string& text) {
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, text.data(), text.size(), 1);
 }
 
 JSCValue* throw_type_error(JSCContext* context, const char* text) {
@@ -137,7 +198,58 @@ JSCValue* throw_type_error(JSCContext* context, const char* text) {
     return jsc_value_new_undefined(context);
 }
 
-// post(name: string, kind: "json" | "bytes", body: string | Uint8Array) → Promise
+// The bytes of a Uint8Array or ArrayBuffer, in place; false for anything else.
+bool byte_view(JSCValue* value, Segment& segment) {
+    if (jsc_value_is_typed_array(value) && jsc_value_typed_array_get_type(value) == JSC_TYPED_ARRAY_UINT8) {
+        segment.data = jsc_value_typed_array_get_data(value, nullptr);
+        segment.size = jsc_value_typed_array_get_size(value);
+        return true;
+    }
+    if (jsc_value_is_array_buffer(value)) {
+        gsize size = 0;
+        segment.data = jsc_value_array_buffer_get_data(value, &size);
+        segment.size = size;
+        return true;
+    }
+    return false;
+}
+
+// Reads `attachments` ([[key, bytes], ...]) into the wire's "a(ayt)" and the body's segments. The keys are
+// converted first, so that no other engine call comes between taking the byte views and copying them out.
+bool read_attachments(JSCValue* attachments, GVariantBuilder* specs, std::vector<Segment>& segments) {
+    if (attachments == nullptr || jsc_value_is_undefined(attachments) || jsc_value_is_null(attachments)) {
+        return true;
+    }
+    if (!jsc_value_is_array(attachments)) {
+        return false;
+    }
+    g_autoptr(JSCValue) length_value = jsc_value_object_get_property(attachments, "length");
+    const auto count = static_cast<guint>(jsc_value_to_double(length_value));
+    std::vector<std::string> keys;
+    g_autoptr(GPtrArray) values = g_ptr_array_new_with_free_func(g_object_unref);
+    for (guint index = 0; index < count; ++index) {
+        g_autoptr(JSCValue) pair = jsc_value_object_get_property_at_index(attachments, index);
+        g_autoptr(JSCValue) key = jsc_value_object_get_property_at_index(pair, 0);
+        if (!jsc_value_is_string(key)) {
+            return false;
+        }
+        keys.push_back(page_text(key));
+        g_ptr_array_add(values, jsc_value_object_get_property_at_index(pair, 1));
+    }
+    for (guint index = 0; index < count; ++index) {
+        Segment segment{};
+        if (!byte_view(static_cast<JSCValue*>(values->pdata[index]), segment)) {
+            return false;
+        }
+        g_variant_builder_add(specs, "(@ayt)", utf8_bytes(keys[index]), static_cast<guint64>(segment.size));
+        segments.push_back(segment);
+    }
+    // The views stay alive with the page's arguments until the call has been copied out.
+    return true;
+}
+
+// post(name: string, kind: "json" | "bytes", body: string | Uint8Array, attachments?: [string, Uint8Array |
+// ArrayBuffer][]) → Promise
 JSCValue* on_post(GPtrArray* args, gpointer data) {
     auto* binding = static_cast<FrameBinding*>(data);
     JSCContext* context = jsc_context_get_current();
@@ -147,10 +259,11 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
     auto* name_value = static_cast<JSCValue*>(args->pdata[0]);
     auto* kind_value = static_cast<JSCValue*>(args->pdata[1]);
     auto* body_value = static_cast<JSCValue*>(args->pdata[2]);
+    auto* attachments_value = args->len > 3 ? static_cast<JSCValue*>(args->pdata[3]) : nullptr;
     if (!jsc_value_is_string(name_value) || !jsc_value_is_string(kind_value)) {
         return throw_type_error(context, "post: name and kind must be strings");
     }
-    g_autofree char* name = jsc_value_to_string(name_value);
+    const std::string name = page_text(name_value);
     g_autofree char* kind = jsc_value_to_string(kind_value);
     const bool is_bytes = std::strcmp(kind, "bytes") == 0;
 
@@ -159,42 +272,46 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
         webkit_frame_get_js_context_for_script_world(binding->frame, webkit_script_world_get_default());
     std::string url = frame_context == context ? trusted_frame_url(binding) : std::string();
 
-    g_autoptr(GBytes) body = nullptr;
-    g_autoptr(GUnixFDList) fd_list = nullptr;
-    unsigned wire_kind = 0;
+    g_autoptr(GBytes) json_text = nullptr;
+    std::vector<Segment> segments;
+    GVariantBuilder specs;
+    g_variant_builder_init(&specs, G_VARIANT_TYPE("a(ayt)"));
     if (is_bytes) {
-        if (!jsc_value_is_typed_array(body_value)) {
+        Segment segment{};
+        if (!jsc_value_is_typed_array(body_value) || !byte_view(body_value, segment)) {
+            g_variant_builder_clear(&specs);
             return throw_type_error(context, "post: a bytes body must be a Uint8Array");
         }
-        gsize size = jsc_value_typed_array_get_size(body_value);
-        gsize length = 0;
-        const void* bytes = jsc_value_typed_array_get_data(body_value, &length);
-        // Large bodies go straight from the array into the memfd: one copy on this side.
-        if (size > fw::gtk::wire::inline_body_limit && (fd_list = body_in_memfd(bytes, size)) != nullptr) {
-            wire_kind = fw::gtk::wire::bytes_fd;
-            body = g_bytes_new(nullptr, 0);
-        } else {
-            wire_kind = fw::gtk::wire::bytes_inline;
-            body = g_bytes_new(size > 0 ? bytes : nullptr, size);
-        }
+        segments.push_back(segment);
     } else {
         if (!jsc_value_is_string(body_value)) {
+            g_variant_builder_clear(&specs);
             return throw_type_error(context, "post: a json body must be a string");
         }
-        body = jsc_value_to_string_as_bytes(body_value);
+        json_text = jsc_value_to_string_as_bytes(body_value);
         gsize size = 0;
-        const void* text = g_bytes_get_data(body, &size);
-        if (size > fw::gtk::wire::inline_body_limit && (fd_list = body_in_memfd(text, size)) != nullptr) {
-            wire_kind = fw::gtk::wire::json_fd;
-            g_bytes_unref(body);
-            body = g_bytes_new(nullptr, 0);
-        } else {
-            wire_kind = fw::gtk::wire::json_inline;
+        const void* text = g_bytes_get_data(json_text, &size);
+        segments.push_back(Segment{text, size});
+        if (!read_attachments(attachments_value, &specs, segments)) {
+            g_variant_builder_clear(&specs);
+            return throw_type_error(context,
+                                    "post: attachments must be [key, Uint8Array | ArrayBuffer] pairs");
         }
     }
+
+    g_autoptr(GBytes) body = nullptr;
+    g_autoptr(GUnixFDList) fd_list = nullptr;
+    unsigned wire_kind = is_bytes ? fw::gtk::wire::bytes_inline : fw::gtk::wire::json_inline;
+    if (total_size(segments) > fw::gtk::wire::inline_body_limit &&
+        (fd_list = body_in_memfd(segments)) != nullptr) {
+        wire_kind = is_bytes ? fw::gtk::wire::bytes_fd : fw::gtk::wire::json_fd;
+        body = g_bytes_new(nullptr, 0);
+    } else {
+        body = body_inline(segments);
+    }
     GVariant* payload = g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, body, TRUE);
-    GVariant* params = g_variant_new("(ssbu@ay)", name, url.c_str(),
-                                     webkit_frame_is_main_frame(binding->frame), wire_kind, payload);
+    GVariant* params = g_variant_new("(@aysbua(ayt)@ay)", utf8_bytes(name), url.c_str(),
+                                     webkit_frame_is_main_frame(binding->frame), wire_kind, &specs, payload);
     WebKitUserMessage* message =
         fd_list != nullptr
             ? webkit_user_message_new_with_fd_list(fw::gtk::wire::call_message, params, fd_list)

@@ -1,10 +1,14 @@
-// Fuzzes dispatch over the real permission table: random command names, argument bodies, caller URLs, page
+// Fuzzes the reception and dispatch of page calls over the real permission table: random command names (NULs,
+// unpaired surrogates as U+FFFD or as the raw bytes a broken encoder would send, granted names with a tail),
+// bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller URLs, page
 // kinds and labels, with handlers that answer, answer later, drop their responder, answer twice or throw.
-// Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call reaches no
-// handler and is answered with the refusal text; a call that reaches a handler was judged as proceeding.
+// Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call's body is
+// never taken in (no parser sees it) and the call reaches no handler and is answered with the refusal text
+// carrying the whole name; a call that reaches a handler was judged as proceeding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 
 #include "config/permissions/permission_set.hpp"
 #include "framework/core/ipc/args.hpp"
+#include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/command_name.hpp"
 #include "framework/core/ipc/router.hpp"
 #include "framework/core/path_commands/path_commands.hpp"
@@ -74,8 +79,17 @@ struct World {
         }
         const fw::ipc::Args args(call);
         auto filename = args.get<std::string>("filename");
-        auto bytes =
-            filename ? args.get<std::vector<std::uint8_t>>("bytes") : std::unexpected(filename.error());
+        if (!filename) {
+            call.responder.reject(filename.error());
+            return true;
+        }
+        // Both readers of a byte value: as bytes, and as the JSON array a command may read it as.
+        auto bytes = args.get_bytes("bytes");
+        auto as_json = args.get<std::vector<std::uint8_t>>("bytes");
+        if (bytes && as_json) {
+            require(std::equal(bytes->begin(), bytes->end(), as_json->begin(), as_json->end()),
+                    "a byte value reads the same as bytes and as JSON");
+        }
         if (!bytes) {
             call.responder.reject(bytes.error());
         } else {
@@ -113,9 +127,17 @@ const fw::ipc::Router& router() {
     return instance;
 }
 
+// Text a page can put into a name: NUL, U+FFFD (what an unpaired surrogate becomes), an unpaired surrogate's
+// raw three bytes (never sent by our web process, but the shell must not care), '|' and ':'.
+std::string pick_insert(FuzzedDataProvider& in) {
+    return in.PickValueInArray({std::string(1, '\0'), std::string("\xEF\xBF\xBD"),
+                                std::string("\xED\xA0\x80"), std::string("|"), std::string(":"),
+                                std::string("\xF0\x9F\x98\x80")});
+}
+
 std::string pick_name(FuzzedDataProvider& in) {
     const auto known = app_permissions::catalogue_commands();
-    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
         case 0:
             return std::string(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
         case 1: {  // a known name with one byte changed
@@ -125,6 +147,16 @@ std::string pick_name(FuzzedDataProvider& in) {
         }
         case 2:
             return std::string(fw::acl::channel_fetch_command);
+        case 3: {  // a known name with NULs or surrogates put in or appended
+            std::string name(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
+            const auto at = in.ConsumeIntegralInRange<std::size_t>(0, name.size());
+            return name.insert(at, pick_insert(in));
+        }
+        case 4: {
+            std::string name(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
+            return name + pick_insert(in) +
+                   std::string(known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)]);
+        }
         default:
             return in.ConsumeRandomLengthString(64);
     }
@@ -144,12 +176,73 @@ std::string pick_url(FuzzedDataProvider& in) {
     }
 }
 
-fw::InvokeBody pick_body(FuzzedDataProvider& in) {
-    if (in.ConsumeBool()) {
-        return in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64));
+// Counts how often the router takes a body in.
+class CountedBody final : public fw::ipc::BodySource {
+  public:
+    CountedBody(fw::ipc::BodyFormat format, std::vector<std::uint8_t> data,
+                std::vector<fw::ipc::AttachmentSpec> attachments, int& reads)
+        : inner_(format, std::move(data), std::move(attachments)), reads_(reads) {}
+    [[nodiscard]] std::size_t size() const noexcept override { return inner_.size(); }
+    [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
+        ++reads_;
+        return inner_.receive();
     }
-    fw::Json json = fw::Json::parse(in.ConsumeRandomLengthString(256), nullptr, /*allow_exceptions=*/false);
-    return json.is_discarded() ? fw::Json::object() : json;
+
+  private:
+    fw::ipc::MemoryBodySource inner_;
+    int& reads_;
+};
+
+// JSON-ish text: fuzz text, or fuzz text stitched into shapes that reach the reader's corners (deep nesting,
+// surrogate escapes, wide arrays of objects).
+std::string pick_json(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+        case 0: {
+            const auto depth = in.ConsumeIntegralInRange<std::size_t>(0, 600);
+            return "{\"options\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+        }
+        case 1:
+            return "{\"options\":\"" +
+                   std::string(in.PickValueInArray({"\\ud800", "\\udc00", "\\ud83d\\ude00", "\\ud800\\ud800",
+                                                    "\\u0000", "\\ud8", "\\\\ud800"})) +
+                   "\", \"filename\": \"a\"}";
+        case 2: {
+            std::string text = "{\"options\":[";
+            const auto count = in.ConsumeIntegralInRange<int>(0, 200);
+            for (int i = 0; i < count; ++i) {
+                text += (i > 0 ? "," : "") + std::string("{\"i\":") + std::to_string(i) + ",\"s\":\"x\"}";
+            }
+            return text + "]}";
+        }
+        default:
+            return in.ConsumeRandomLengthString(256);
+    }
+}
+
+std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
+    if (in.ConsumeBool()) {
+        return std::make_unique<CountedBody>(
+            fw::ipc::BodyFormat::bytes,
+            in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64)),
+            std::vector<fw::ipc::AttachmentSpec>{}, reads);
+    }
+    const std::string json = pick_json(in);
+    std::vector<std::uint8_t> data(json.begin(), json.end());
+    std::vector<fw::ipc::AttachmentSpec> attachments;
+    const auto count = in.ConsumeIntegralInRange<int>(0, 3);
+    for (int i = 0; i < count; ++i) {
+        const auto size = in.ConsumeIntegralInRange<std::size_t>(0, 16);
+        attachments.push_back(
+            {.key = in.PickValueInArray({"bytes", "options", "filename", "x"}), .size = size});
+        // Usually the bytes are there; sometimes the sizes claim more than was sent.
+        if (in.ConsumeIntegralInRange<int>(0, 7) != 0) {
+            auto bytes = in.ConsumeBytes<std::uint8_t>(size);
+            bytes.resize(size);
+            data.insert(data.end(), bytes.begin(), bytes.end());
+        }
+    }
+    return std::make_unique<CountedBody>(fw::ipc::BodyFormat::json, std::move(data), std::move(attachments),
+                                         reads);
 }
 
 }  // namespace
@@ -166,24 +259,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string webview = in.ConsumeBool() ? std::string("main") : in.ConsumeRandomLengthString(8);
     std::string name = pick_name(in);
     std::string url = pick_url(in);
-    fw::InvokeBody body = pick_body(in);
+    int reads = 0;
+    auto body = pick_body(in, reads);
 
     auto answers = std::make_shared<std::vector<fw::Answer>>();
-    fw::Invoke call{
+    fw::ipc::IncomingCall call{
         .command = name,
-        .body = std::move(body),
         .caller = {.window_label = window,
                    .webview_label = webview,
                    .frame_url = url,
                    .is_main_frame = true,
                    .page_kind = kind},
+        .body = std::move(body),
         .responder = fw::Responder([answers](fw::Answer answer) { answers->push_back(std::move(answer)); }),
     };
-    const bool proceeds = router().judge(call).proceeds();
-    router().dispatch(std::move(call));
+    const bool proceeds = router().judge(call.command, call.caller).proceeds();
+    router().receive(std::move(call), fw::ipc::ImmediateBodyReader());
     w.later.clear();  // tasks that never answered: their responders reject now
 
     require(answers->size() == 1, "exactly one answer per call");
+    require(reads == (proceeds ? 1 : 0), "a body is taken in once if its call proceeds, else never");
     if (!proceeds) {
         require(w.reached.empty(), "a refused call reached a handler");
         require(answers->front() == fw::Answer(std::unexpected(fw::Json(fw::ipc::not_allowed_text(name)))),

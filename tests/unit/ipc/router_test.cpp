@@ -284,4 +284,76 @@ TEST_F(RouterTest, AHandlerMayAnswerLater) {
     EXPECT_FALSE(sinks[0]->at(0).has_value());
 }
 
+// A body that counts how often it is taken in, and whose reading is recorded in `log`.
+class CountingBody final : public fw::ipc::BodySource {
+  public:
+    CountingBody(std::string json, int& reads) : json_(std::move(json)), reads_(reads) {}
+    [[nodiscard]] std::size_t size() const noexcept override { return json_.size(); }
+    [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
+        ++reads_;
+        auto storage = std::make_shared<std::string>(std::move(json_));
+        return fw::ipc::ReceivedBody{.format = fw::ipc::BodyFormat::json,
+                                     .data = std::span<std::uint8_t>(
+                                         reinterpret_cast<std::uint8_t*>(storage->data()), storage->size()),
+                                     .attachments = {},
+                                     .storage = storage};
+    }
+
+  private:
+    std::string json_;
+    int& reads_;
+};
+
+TEST_F(RouterTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
+    const auto router = make_router();
+    const fw::ipc::ImmediateBodyReader reader;
+    struct Case {
+        std::string name;
+        std::string body;
+        fw::CallerInfo caller;
+        Answer answer;
+        int reads;
+    };
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<Case> cases = {
+        // Refused: the body, JSON or not, is never read, and the refusal carries the whole name.
+        {"plugin:dialog|open", deep, remote_page("https://brivant.app/"),
+         error("Command plugin:dialog|open not allowed by ACL"), 0},
+        {"plugin:notes|read", "not json", remote_page("https://other.localhost/"),
+         error("Command plugin:notes|read not allowed by ACL"), 0},
+        {std::string("plugin:notes|read") + '\0' + "plugin:dialog|open", "{}",
+         remote_page("https://brivant.app/"),
+         error(std::string("Command plugin:notes|read") + '\0' + "plugin:dialog|open not allowed by ACL"), 0},
+        // Granted: read once; what cannot be read is the command's argument error.
+        {"plugin:notes|read", R"({"title": "a\ud800"})", remote_page("https://brivant.app/"),
+         Answer(Json{{"title", "a\xEF\xBF\xBD"}, {"limit", -1}}), 1},
+        {"plugin:notes|read", deep, remote_page("https://brivant.app/"),
+         error("invalid args `title` for command `read`: the arguments are nested deeper than 256 levels"),
+         1},
+        {"plugin:notes|read", "{\"title\": ", local_page(),
+         error(
+             "invalid args `title` for command `read`: [json.exception.parse_error.101] parse error at line "
+             "1, "
+             "column 11: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+             "literal"),
+         1},
+        {"plugin:notes|missing", "nope", local_page(), error("Command missing not found"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reads = 0;
+        auto answers = std::make_shared<std::vector<Answer>>();
+        router.receive(fw::ipc::IncomingCall{.command = c.name,
+                                             .caller = c.caller,
+                                             .body = std::make_unique<CountingBody>(c.body, reads),
+                                             .responder = fw::Responder([answers](Answer answer) {
+                                                 answers->push_back(std::move(answer));
+                                             })},
+                       reader);
+        ASSERT_EQ(answers->size(), 1U);
+        EXPECT_EQ(answers->front(), c.answer);
+        EXPECT_EQ(reads, c.reads);
+    }
+}
+
 }  // namespace

@@ -25,6 +25,16 @@ function jsonOf(message) {
   return JSON.parse(message.body);
 }
 
+// The arguments as a command reads them: the JSON, with each attached byte value as its plain array of numbers.
+function argumentsOf(message) {
+  const value = jsonOf(message);
+  for (const [key, bytes] of message.attachments) {
+    assert.ok(!(key in value), `${key} is attached and also in the JSON`);
+    value[key] = Array.from(new Uint8Array(bytes));
+  }
+  return value;
+}
+
 test('whole values that are bytes travel as raw bytes', () => {
   const buffer = new Uint8Array([9, 8, 7, 6]).buffer;
   const cases = [
@@ -68,8 +78,30 @@ test('other values travel as JSON with nested values replaced', () => {
   for (const [args] of cases) {
     b.invoke('plugin:notification|notify', args);
   }
-  assert.deepEqual(b.posted.map(jsonOf), cases.map(([, expected]) => expected));
+  assert.deepEqual(b.posted.map(argumentsOf), cases.map(([, expected]) => expected));
   assert.ok(b.posted.every((m) => m.name === 'plugin:notification|notify'));
+});
+
+test('top-level byte values of a plain object travel beside the JSON, uncopied', () => {
+  const u8 = new Uint8Array([5, 6, 7]).subarray(1);
+  const buffer = new Uint8Array([1, 2]).buffer;
+  const b = bridge();
+  b.invoke('save_download', { filename: 'a.bin', bytes: u8, data: buffer, nested: { inner: u8 }, plain: [1, 2] });
+  const [message] = b.posted;
+  assert.deepEqual(jsonOf(message), { filename: 'a.bin', nested: { inner: [6, 7] }, plain: [1, 2] });
+  assert.deepEqual(message.attachments.map(([key]) => key), ['bytes', 'data']);
+  assert.equal(message.attachments[0][1], u8, 'the page\'s own view, not a copy');
+  assert.equal(message.attachments[1][1], buffer);
+
+  // Nothing is attached where the serialiser replaces the whole value, nor for other kinds of values.
+  const hook = { bytes: u8, __BRIVANT_TO_IPC__() { return { id: 1 }; } };
+  const withToJSON = { bytes: u8, toJSON() { return 'j'; } };
+  const cases = [new Map([['bytes', u8]]), hook, withToJSON, Object.assign(Object.create({}), { bytes: u8 }),
+                 { bytes: new Int8Array([1]) }, { bytes: [1, 2] }, undefined];
+  for (const args of cases) {
+    b.invoke('save_download', args);
+  }
+  assert.ok(b.posted.slice(1).every((m) => m.attachments.length === 0));
 });
 
 test('the hook name is exposed for page code', () => {
