@@ -54,7 +54,7 @@ with Origin() as origin, Session() as session:
         time.sleep(0.2)
     second_load = origin.wait_report("loads", 1)
     assert second_load != first_load
-    assert origin.wait_report(f"answer-{second_load}", 10) == {"err": "Command get_download_dir not found"}
+    assert origin.wait_report(f"answer-{second_load}", 10) == {"ok": None}
 
     # Three more kills within the minute: reloaded after a growing delay, then the offline page stays.
     delays = []
