@@ -91,8 +91,9 @@ std::string repeated(std::string_view item, std::size_t count) {
 }
 
 TEST(JsonArguments, MemoryIsBoundedByAMultipleOfTheText) {
-    // Empty objects take some twenty times their text: past the budget once the allowance is used up.
-    auto tiny = read(repeated("{}", 3U << 20));
+    // Empty objects take 13 (libc++) to 21 (libstdc++) times their text: past the budget once the allowance is
+    // used up, with either standard library's map.
+    auto tiny = read(repeated("{}", 5U << 20));
     ASSERT_FALSE(tiny.has_value());
     EXPECT_EQ(tiny.error(), fw::ipc::too_large_text());
     EXPECT_EQ(tiny.error(), "the arguments would take more than 8 times their size in memory");
