@@ -11,9 +11,8 @@ from downloads import bad_byte, missing, pref_file, steps_page, type_error
 from harness import Origin, Session
 from shell import launch, wait_loaded
 
-# Bytes travel as a JSON array of numbers until the bridge carries them raw; 64 MiB that way takes minutes and
-# gigabytes, so the size here is modest for now.
-LARGE = 8 << 20
+# A Uint8Array at a top-level key travels beside the JSON as raw bytes, so a large export is saved whole.
+LARGE = 64 << 20
 
 LARGE_JS = f"""
 const large = new Uint8Array({LARGE});
