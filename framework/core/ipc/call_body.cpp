@@ -14,11 +14,11 @@ DecodedBody unreadable(std::string reason) {
 DecodedBody read_json(ReceivedBody received) {
     // The attachments fill the tail of the body; what precedes them is the JSON text.
     std::size_t attached = 0;
-    for (const auto& spec : received.attachments) {
-        if (spec.size > received.data.size() - attached) {
+    for (const auto& entry : received.attachments) {
+        if (entry.size > received.data.size() - attached) {
             return unreadable(unreadable_body_text());
         }
-        attached += spec.size;
+        attached += entry.size;
     }
     const std::size_t json_size = received.data.size() - attached;
     auto text = std::span<char>(reinterpret_cast<char*>(received.data.data()), json_size);
@@ -29,10 +29,10 @@ DecodedBody read_json(ReceivedBody received) {
     ByteAttachments attachments;
     if (json->is_object() && !received.attachments.empty()) {
         std::size_t offset = json_size;
-        for (auto& spec : received.attachments) {
-            const auto bytes = std::span<const std::uint8_t>(received.data.subspan(offset, spec.size));
-            attachments.items.push_back(ByteAttachment{.key = std::move(spec.key), .bytes = bytes});
-            offset += spec.size;
+        for (auto& entry : received.attachments) {
+            const auto bytes = std::span<const std::uint8_t>(received.data.subspan(offset, entry.size));
+            attachments.items.push_back(ByteAttachment{.key = std::move(entry.key), .bytes = bytes});
+            offset += entry.size;
         }
         attachments.storage = std::move(received.storage);
     }
@@ -58,7 +58,7 @@ DecodedBody read_body(BodySource& source) {
 }
 
 MemoryBodySource::MemoryBodySource(BodyFormat format, std::vector<std::uint8_t> data,
-                                   std::vector<AttachmentSpec> attachments)
+                                   std::vector<AttachmentEntry> attachments)
     : format_(format),
       data_(std::make_shared<std::vector<std::uint8_t>>(std::move(data))),
       attachments_(std::move(attachments)) {}

@@ -22,7 +22,7 @@ enum class BodyFormat {
 };
 
 // An attachment's key and length; its bytes follow the JSON text and the attachments before it.
-struct AttachmentSpec {
+struct AttachmentEntry {
     std::string key;
     std::size_t size = 0;
 };
@@ -32,7 +32,7 @@ struct AttachmentSpec {
 struct ReceivedBody {
     BodyFormat format = BodyFormat::json;
     std::span<std::uint8_t> data;
-    std::vector<AttachmentSpec> attachments;
+    std::vector<AttachmentEntry> attachments;
     std::shared_ptr<void> storage;
 };
 
@@ -86,14 +86,14 @@ class ImmediateBodyReader final : public BodyReader {
 class MemoryBodySource final : public BodySource {
   public:
     MemoryBodySource(BodyFormat format, std::vector<std::uint8_t> data,
-                     std::vector<AttachmentSpec> attachments = {});
+                     std::vector<AttachmentEntry> attachments = {});
     [[nodiscard]] std::size_t size() const noexcept override;
     [[nodiscard]] std::expected<ReceivedBody, std::string> receive() override;
 
   private:
     BodyFormat format_;
     std::shared_ptr<std::vector<std::uint8_t>> data_;
-    std::vector<AttachmentSpec> attachments_;
+    std::vector<AttachmentEntry> attachments_;
 };
 
 // A page call as the transport received it: name and caller known, body unread.

@@ -114,7 +114,7 @@ class MessageBody final : public ipc::BodySource {
         }
         body->format = kind_ == wire::bytes_inline || kind_ == wire::bytes_fd ? ipc::BodyFormat::bytes
                                                                               : ipc::BodyFormat::json;
-        body->attachments = attachment_specs();
+        body->attachments = attachment_entries();
         return body;
     }
 
@@ -129,8 +129,8 @@ class MessageBody final : public ipc::BodySource {
         return g_unix_fd_list_peek_fds(fds_, nullptr)[0];
     }
 
-    [[nodiscard]] std::vector<ipc::AttachmentSpec> attachment_specs() const {
-        std::vector<ipc::AttachmentSpec> specs;
+    [[nodiscard]] std::vector<ipc::AttachmentEntry> attachment_entries() const {
+        std::vector<ipc::AttachmentEntry> entries;
         GVariantIter iter;
         g_variant_iter_init(&iter, attachments_);
         GVariant* key = nullptr;
@@ -138,10 +138,10 @@ class MessageBody final : public ipc::BodySource {
         while (g_variant_iter_next(&iter, "(@ayt)", &key, &size)) {
             gsize length = 0;
             const auto* text = static_cast<const char*>(g_variant_get_fixed_array(key, &length, 1));
-            specs.push_back(ipc::AttachmentSpec{.key = std::string(text, length), .size = size});
+            entries.push_back(ipc::AttachmentEntry{.key = std::string(text, length), .size = size});
             g_variant_unref(key);
         }
-        return specs;
+        return entries;
     }
 
     [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> copy_inline() const {

@@ -216,7 +216,7 @@ bool byte_view(JSCValue* value, Segment& segment) {
 
 // Reads `attachments` ([[key, bytes], ...]) into the wire's "a(ayt)" and the body's segments. The keys are
 // converted first, so that no other engine call comes between taking the byte views and copying them out.
-bool read_attachments(JSCValue* attachments, GVariantBuilder* specs, std::vector<Segment>& segments) {
+bool read_attachments(JSCValue* attachments, GVariantBuilder* entries, std::vector<Segment>& segments) {
     if (attachments == nullptr || jsc_value_is_undefined(attachments) || jsc_value_is_null(attachments)) {
         return true;
     }
@@ -241,7 +241,7 @@ bool read_attachments(JSCValue* attachments, GVariantBuilder* specs, std::vector
         if (!byte_view(static_cast<JSCValue*>(values->pdata[index]), segment)) {
             return false;
         }
-        g_variant_builder_add(specs, "(@ayt)", utf8_bytes(keys[index]), static_cast<guint64>(segment.size));
+        g_variant_builder_add(entries, "(@ayt)", utf8_bytes(keys[index]), static_cast<guint64>(segment.size));
         segments.push_back(segment);
     }
     // The views stay alive with the page's arguments until the call has been copied out.
@@ -274,26 +274,26 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
 
     g_autoptr(GBytes) json_text = nullptr;
     std::vector<Segment> segments;
-    GVariantBuilder specs;
-    g_variant_builder_init(&specs, G_VARIANT_TYPE("a(ayt)"));
+    GVariantBuilder entries;
+    g_variant_builder_init(&entries, G_VARIANT_TYPE("a(ayt)"));
     if (is_bytes) {
         Segment segment{};
         if (!jsc_value_is_typed_array(body_value) || !byte_view(body_value, segment)) {
-            g_variant_builder_clear(&specs);
+            g_variant_builder_clear(&entries);
             return throw_type_error(context, "post: a bytes body must be a Uint8Array");
         }
         segments.push_back(segment);
     } else {
         if (!jsc_value_is_string(body_value)) {
-            g_variant_builder_clear(&specs);
+            g_variant_builder_clear(&entries);
             return throw_type_error(context, "post: a json body must be a string");
         }
         json_text = jsc_value_to_string_as_bytes(body_value);
         gsize size = 0;
         const void* text = g_bytes_get_data(json_text, &size);
         segments.push_back(Segment{text, size});
-        if (!read_attachments(attachments_value, &specs, segments)) {
-            g_variant_builder_clear(&specs);
+        if (!read_attachments(attachments_value, &entries, segments)) {
+            g_variant_builder_clear(&entries);
             return throw_type_error(context,
                                     "post: attachments must be [key, Uint8Array | ArrayBuffer] pairs");
         }
@@ -311,7 +311,7 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
     }
     GVariant* payload = g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, body, TRUE);
     GVariant* params = g_variant_new("(@aysbua(ayt)@ay)", utf8_bytes(name), url.c_str(),
-                                     webkit_frame_is_main_frame(binding->frame), wire_kind, &specs, payload);
+                                     webkit_frame_is_main_frame(binding->frame), wire_kind, &entries, payload);
     WebKitUserMessage* message =
         fd_list != nullptr
             ? webkit_user_message_new_with_fd_list(fw::gtk::wire::call_message, params, fd_list)

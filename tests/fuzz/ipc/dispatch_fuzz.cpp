@@ -180,7 +180,7 @@ std::string pick_url(FuzzedDataProvider& in) {
 class CountedBody final : public fw::ipc::BodySource {
   public:
     CountedBody(fw::ipc::BodyFormat format, std::vector<std::uint8_t> data,
-                std::vector<fw::ipc::AttachmentSpec> attachments, int& reads)
+                std::vector<fw::ipc::AttachmentEntry> attachments, int& reads)
         : inner_(format, std::move(data), std::move(attachments)), reads_(reads) {}
     [[nodiscard]] std::size_t size() const noexcept override { return inner_.size(); }
     [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
@@ -224,11 +224,11 @@ std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
         return std::make_unique<CountedBody>(
             fw::ipc::BodyFormat::bytes,
             in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64)),
-            std::vector<fw::ipc::AttachmentSpec>{}, reads);
+            std::vector<fw::ipc::AttachmentEntry>{}, reads);
     }
     const std::string json = pick_json(in);
     std::vector<std::uint8_t> data(json.begin(), json.end());
-    std::vector<fw::ipc::AttachmentSpec> attachments;
+    std::vector<fw::ipc::AttachmentEntry> attachments;
     const auto count = in.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < count; ++i) {
         const auto size = in.ConsumeIntegralInRange<std::size_t>(0, 16);

@@ -38,7 +38,7 @@ TEST(CallBody, RawBytesStayBytes) {
 TEST(CallBody, BodiesThatDoNotAddUpAreUnreadable) {
     struct Case {
         std::string json;
-        std::vector<fw::ipc::AttachmentSpec> attachments;
+        std::vector<fw::ipc::AttachmentEntry> attachments;
         std::string reason;
     };
     const std::vector<Case> cases = {
