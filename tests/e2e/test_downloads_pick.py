@@ -2,6 +2,7 @@
 the dialog is up, a second pick while it is open gets the same choice from the one dialog, a chosen folder whose
 name has a space is stored and answered, and a cancelled dialog answers null and changes nothing."""
 
+import time
 from pathlib import Path
 
 from bridge_pages import page
@@ -39,8 +40,25 @@ def wait_dialog(session: Session, shell, main: int) -> int:
     return session.wait_until(other, 30, "the folder dialog")
 
 
-def wait_closed(session: Session, shell, dialog: int) -> None:
-    session.wait_until(lambda: str(dialog) not in visible_windows(session, shell.pid), 15, "the dialog to close")
+def wait_closed(session: Session, shell, dialog: int, timeout: float = 15) -> None:
+    session.wait_until(lambda: str(dialog) not in visible_windows(session, shell.pid), timeout, "the dialog to close")
+
+
+def choose(session: Session, shell, dialog: int, folder: Path) -> None:
+    """Types `folder` into the dialog's location entry and accepts it. Under load the entry may not have the focus
+    yet when the keys arrive, so the path is typed again (after a pause) while the dialog stays open."""
+    for attempt in range(3):
+        session.key("ctrl+l", window=dialog)
+        if attempt > 0:
+            time.sleep(0.5)
+        session.type(str(folder))
+        session.key("Return")
+        try:
+            wait_closed(session, shell, dialog, 10 if attempt < 2 else 15)
+            return
+        except TimeoutError:
+            if attempt == 2:
+                raise
 
 
 with Origin() as origin, Session(window_manager=True) as session:
@@ -57,10 +75,7 @@ with Origin() as origin, Session(window_manager=True) as session:
     during = origin.wait_report("during", 30)
     assert during == [{"ok": None}, {"ok": f"{session.downloads}/during.txt"}], during
     assert not pref.exists()
-    session.key("ctrl+l", window=dialog)
-    session.type(str(chosen))
-    session.key("Return")
-    wait_closed(session, shell, dialog)
+    choose(session, shell, dialog, chosen)
     assert origin.wait_report("picked", 30) == [{"ok": str(chosen)}, {"ok": str(chosen)}]
     assert origin.wait_report("after-pick", 10) == {"ok": str(chosen)}
     assert pref.read_bytes() == bytes(chosen), "the path alone, no line ending"
