@@ -1,12 +1,13 @@
-"""pick_download_dir through the real folder dialog, driven with xdotool: the page keeps getting answers while
-the dialog is up, a second pick while it is open gets the same choice from the one dialog, a chosen folder whose
-name has a space is stored and answered, and a cancelled dialog answers null and changes nothing."""
+"""pick_download_dir through the folder chooser, answered as the user would through the desktop portal: the page
+keeps getting answers while the chooser is open, a second pick while it is open joins it (one chooser, the same
+choice), a folder whose name has a space is stored and answered, and a cancelled chooser, a chooser ended otherwise
+and a folder that is not on this machine all answer null and change nothing."""
 
-import time
 from pathlib import Path
 
 from bridge_pages import page
 from downloads import pref_file
+from file_chooser_portal import CANCELLED, CHOSEN, ENDED, USE_PORTALS, FileChooserPortal
 from harness import Origin, Session
 from shell import launch, wait_loaded
 
@@ -15,74 +16,51 @@ const api = window.brivantDesktop;
 const settle = (p) => p.then((v) => ({ok: v}), (e) => ({err: e}));
 (async () => {
   const first = settle(api.invoke('pick_download_dir'));
-  // Answered while the dialog is up.
+  // Answered while the chooser is open.
   const during = await Promise.all([settle(api.invoke('get_download_dir')),
       settle(api.invoke('save_download', {filename: 'during.txt', bytes: new Uint8Array([1])}))]);
   const second = settle(api.invoke('pick_download_dir'));
   harness.report('during', during);
   harness.report('picked', await Promise.all([first, second]));
   harness.report('after-pick', await settle(api.invoke('get_download_dir')));
-  harness.report('cancelled', await settle(api.invoke('pick_download_dir')));
-  harness.report('after-cancel', await settle(api.invoke('get_download_dir')));
+  for (const name of ['cancelled', 'ended', 'remote']) {
+    harness.report(name, await settle(api.invoke('pick_download_dir')));
+    harness.report('after-' + name, await settle(api.invoke('get_download_dir')));
+  }
 })();
 </script>"""
 
-
-def visible_windows(session: Session, pid: int) -> list[str]:
-    return session.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ""],
-                       check=False).stdout.split()
-
-
-def wait_dialog(session: Session, shell, main: int) -> int:
-    """The shell's other visible window: the folder dialog (it has no title of its own)."""
-    def other():
-        return next((int(w) for w in visible_windows(session, shell.pid) if int(w) != main), None)
-    return session.wait_until(other, 30, "the folder dialog")
-
-
-def wait_closed(session: Session, shell, dialog: int, timeout: float = 15) -> None:
-    session.wait_until(lambda: str(dialog) not in visible_windows(session, shell.pid), timeout, "the dialog to close")
-
-
-def choose(session: Session, shell, dialog: int, folder: Path) -> None:
-    """Types `folder` into the dialog's location entry and accepts it. Under load the entry may not have the focus
-    yet when the keys arrive, so the path is typed again (after a pause) while the dialog stays open."""
-    for attempt in range(3):
-        session.key("ctrl+l", window=dialog)
-        if attempt > 0:
-            time.sleep(0.5)
-        session.type(str(folder))
-        session.key("Return")
-        try:
-            wait_closed(session, shell, dialog, 10 if attempt < 2 else 15)
-            return
-        except TimeoutError:
-            if attempt == 2:
-                raise
-
-
-with Origin() as origin, Session(window_manager=True) as session:
+with Origin() as origin, Session() as session:
     chosen = Path(session.home) / "my downloads"
     chosen.mkdir()
     pref = pref_file(session.config_home)
     origin.route("/", page(SCRIPT, "pick"))
-    shell = launch(session)
+    portal = FileChooserPortal(session)
+    shell = launch(session, env=USE_PORTALS)
     wait_loaded(shell, origin.url("/"))
-    main = session.find_window("^Brivant$", pid=shell.pid)
 
-    dialog = wait_dialog(session, shell, main)
-    # The page's other calls were answered while the dialog is open.
+    # A folder chooser with no title, no parent window, no starting folder: one folder, nothing else.
+    call = portal.wait_call(1)
+    assert call.startswith("('', '', {"), call
+    assert "'directory': <true>" in call and "'multiple': <false>" in call, call
+    assert "current_folder" not in call and "filters': <@a(sa(us)) []>" in call, call
+
     during = origin.wait_report("during", 30)
     assert during == [{"ok": None}, {"ok": f"{session.downloads}/during.txt"}], during
     assert not pref.exists()
-    choose(session, shell, dialog, chosen)
+    portal.answer(CHOSEN, [chosen.as_uri()])
     assert origin.wait_report("picked", 30) == [{"ok": str(chosen)}, {"ok": str(chosen)}]
     assert origin.wait_report("after-pick", 10) == {"ok": str(chosen)}
     assert pref.read_bytes() == bytes(chosen), "the path alone, no line ending"
 
-    dialog = wait_dialog(session, shell, main)
-    session.key("Escape", window=dialog)
-    assert origin.wait_report("cancelled", 30) == {"ok": None}
-    assert origin.wait_report("after-cancel", 10) == {"ok": str(chosen)}
-    assert pref.read_bytes() == bytes(chosen)
+    answers = {"cancelled": (CANCELLED, []), "ended": (ENDED, []),
+               "remote": (CHOSEN, ["sftp://files.example.invalid/shared"])}
+    for number, (name, (response, uris)) in enumerate(answers.items(), start=2):
+        portal.wait_call(number)
+        portal.answer(response, uris)
+        assert origin.wait_report(name, 30) == {"ok": None}, name
+        assert origin.wait_report("after-" + name, 10) == {"ok": str(chosen)}, name
+        assert pref.read_bytes() == bytes(chosen), name
+
+    assert len(portal.calls()) == 4, "the second pick joined the first chooser"
     assert shell.running(), shell.tail()

@@ -31,7 +31,7 @@ with Origin() as origin, Session(window_manager=True) as session:
 
     # Another window in front, holding the focus.
     other = session.launch("xmessage", ["-geometry", "1920x1080+0+0", "In front of the shell"])
-    cover = session.find_window("^xmessage$", 30, pid=other.pid)
+    cover = session.find_window("^xmessage$", 30)  # the only one; xmessage does not give its process id
     session.focus(cover)
     session.wait_until(lambda: active_window(session) == cover, 10, "the other window to be active")
 

@@ -65,7 +65,7 @@ with Origin() as origin, Session(window_manager=True) as session:
 
     # A visible window behind another application's window comes to the front, with the launcher's token.
     other = session.launch("xmessage", ["-geometry", "1900x1060+0+0", "another application"])
-    other_window = session.find_window("^xmessage$", pid=other.pid)
+    other_window = session.find_window("^xmessage$")  # the only one; xmessage does not give its process id
     session.focus(other_window)
     Session.wait_until(lambda: active_window(session) == other_window, 10, "the other window to be active")
     token = f"brivant-e2e-link-{other.pid}"

@@ -23,6 +23,11 @@ def bare_bin() -> str:
     return _required("BRIVANT_BARE_BIN")
 
 
+def file_chooser_portal_bin() -> str:
+    """The stand-in file chooser portal (BRIVANT_FILE_CHOOSER_PORTAL_BIN), see tests/e2e/portal/."""
+    return _required("BRIVANT_FILE_CHOOSER_PORTAL_BIN")
+
+
 def tls_cert() -> str:
     """The PEM certificate test builds trust for the product host (BRIVANT_TLS_CERT)."""
     return _required("BRIVANT_TLS_CERT")

@@ -245,7 +245,7 @@ class Session:
         """The id of a visible window whose title matches the regex `name` (optionally of process `pid`)."""
         argv = ["xdotool", "search", "--onlyvisible", "--name", name]
         if pid is not None:
-            argv[2:2] = ["--pid", str(pid)]
+            argv[2:2] = ["--all", "--pid", str(pid)]  # both conditions (xdotool's default is either)
 
         def search() -> int | None:
             found = self.run(argv, check=False).stdout.split()
