@@ -49,7 +49,10 @@ struct PendingCall {
 
 void settle(PendingCall* call, bool ok, JSCValue* value) {
     JSCValue* settle_fn = ok ? call->resolve : call->reject;
-    g_autoptr(JSCValue) ignored = jsc_value_function_call(settle_fn, JSC_TYPE_VALUE, value, G_TYPE_NONE);
+    // What the settle function returns is of no use; only its reference is dropped.
+    if (JSCValue* returned = jsc_value_function_call(settle_fn, JSC_TYPE_VALUE, value, G_TYPE_NONE)) {
+        g_object_unref(returned);
+    }
     g_object_unref(call->resolve);
     g_object_unref(call->reject);
     delete call;
