@@ -28,8 +28,8 @@ struct CallerInfo {
     std::string webview_label;
     std::string frame_url;  // serialised URL of the calling frame
     bool is_main_frame = false;
-    // Local (the shell's asset address or the development URL), remote, or an opaque-origin frame. Only the
-    // transport can tell; the default grants nothing.
+    // Local (a page at the shell's asset address), remote, or an opaque-origin frame. Only the transport can
+    // tell; the default grants nothing.
     PageKind page_kind = PageKind::opaque;
 };
 

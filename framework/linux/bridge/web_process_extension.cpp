@@ -1,5 +1,5 @@
 // Web-process half of the page bridge. Loaded by every web process of the shell; it gives each frame's main
-// script world a native `post(name, kind, body)` (as the non-enumerable global `__brivantTransport`, which
+// script world a native `post(name, kind, body, attachments)` (as the non-enumerable global `__brivantTransport`, which
 // the page API script takes and removes) and forwards calls to the shell with the calling frame's identity as
 // WebKit reports it — never as the page describes itself.
 
