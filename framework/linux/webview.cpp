@@ -164,7 +164,7 @@ PhysicalSize LinuxWebview::size() const {
 }
 
 void LinuxWebview::deliver_event(std::uint32_t handler, const std::string& message) {
-    // The page API defines the dispatcher as a fixed, hidden property of the top-level window; the message is
+    // The page API defines the event delivery function as a fixed, hidden property of the top-level window; the message is
     // JSON text, which is also a JavaScript expression.
     const std::string script =
         "(function(){const d=Object.getOwnPropertyDescriptor(window,'__brivantDesktopEvent');"

@@ -59,7 +59,7 @@ struct DecodedBody {
 // an unreadable body whose reason the command's argument error carries.
 [[nodiscard]] DecodedBody read_body(BodySource& source);
 
-// Takes a granted call's body for the length of its dispatch and gives back what is left of it, so that the
+// Takes a granted call's body while its command runs and gives back what is left of it, so that the
 // reader may free a large body where freeing it cannot hold the main thread.
 using BodyDone = UniqueFunction<void(DecodedBody&)>;
 

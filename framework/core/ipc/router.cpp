@@ -45,7 +45,7 @@ void Router::route(Invoke& call) const {
     }
     const CommandAddress address = parse_command_name(call.command);
     if (address.is_plugin) {
-        const CommandHandler* plugin = registry_.plugin(address.plugin);
+        const CallHandler* plugin = registry_.plugin(address.plugin);
         if (plugin == nullptr) {
             call.responder.reject(plugin_not_found_text(address.plugin));
             return;
@@ -55,7 +55,7 @@ void Router::route(Invoke& call) const {
         }
         return;
     }
-    const CommandHandler* handler = registry_.app_handler();
+    const CallHandler* handler = registry_.app_handler();
     if (handler == nullptr || !(*handler)(call)) {
         call.responder.reject(command_not_found_text(address.command));
     }
@@ -92,7 +92,7 @@ void Router::route_safely(Invoke& call) const noexcept {
     }
 }
 
-void Router::dispatch(Invoke call) const noexcept {
+void Router::receive(Invoke call) const noexcept {
     route_safely(call);
     // `call` ends here: a responder nobody answered or took rejects the page's promise.
 }

@@ -127,7 +127,7 @@ std::expected<std::string, std::string> process_current_directory() {
     return path.string();
 }
 
-ipc::CommandHandler path_command_handler(PathCommandContext context) {
+ipc::CallHandler path_command_handler(PathCommandContext context) {
     return [context = std::make_shared<const PathCommandContext>(std::move(context))](Invoke& call) {
         const ipc::Args args(call);
         auto result = run(ipc::parse_command_name(call.command).command, args, *context);

@@ -50,7 +50,7 @@ test('a refused subscription rejects with the refusal and keeps no callback', as
   assert.equal(heard, 0);
 });
 
-test('the dispatcher is hidden and fixed', () => {
+test('the event delivery function is hidden and fixed', () => {
   const { window } = page(() => Promise.resolve(null));
   const descriptor = Object.getOwnPropertyDescriptor(window, '__brivantDesktopEvent');
   assert.equal(descriptor.enumerable, false);

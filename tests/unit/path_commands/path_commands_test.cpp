@@ -33,7 +33,7 @@ fw::PathCommandContext context() {
     };
 }
 
-std::optional<Answer> run(const fw::ipc::CommandHandler& handler, std::string_view command, Json args) {
+std::optional<Answer> run(const fw::ipc::CallHandler& handler, std::string_view command, Json args) {
     std::optional<Answer> answer;
     fw::Invoke call{
         .command = "plugin:path|" + std::string(command),
