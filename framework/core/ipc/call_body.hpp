@@ -98,7 +98,7 @@ class MemoryBodySource final : public BodySource {
 
 // A page call as the transport received it: name and caller known, body unread.
 struct IncomingCall {
-    std::string command;
+    CommandAddress address;  // read by the transport as the call entered
     CallerInfo caller;
     std::unique_ptr<BodySource> body;
     Responder responder;

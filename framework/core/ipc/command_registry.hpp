@@ -15,7 +15,7 @@ namespace fw::ipc {
 // Handles one call. Returns false, leaving the call's responder untouched, when it does not know the command;
 // the router then answers "Command <name> not found". Returning true means the handler took the call: it
 // answers now, or moves the responder into a task that answers later (a dropped responder rejects).
-// Plugin handlers find their command name with parse_command_name(call.command).command.
+// Handlers find their command's name in call.address.command().
 using CallHandler = std::function<bool(Invoke&)>;
 
 class CommandRegistry {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/acl/page_origin.hpp"
+#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 
@@ -103,7 +104,7 @@ private:
 
 // One page call on its way to a command.
 struct Invoke {
-    std::string command;  // the full name as the page sent it, e.g. "plugin:notification|notify"
+    ipc::CommandAddress address;  // as the page sent it, e.g. "plugin:notification|notify"
     InvokeBody body;
     CallerInfo caller;
     Responder responder;

@@ -24,19 +24,20 @@ class Router {
     // read by `reader` and the call then routed. `reader` must keep this router alive until it answers.
     void receive(IncomingCall call, const BodyReader& reader) const noexcept;
 
-    // The same for a call whose body is already read. Main thread. Never throws: a handler that throws has its
-    // call rejected by the responder.
+    // The same for a call whose body is already read (main thread). Never throws: a handler that throws has
+    // its call rejected by the responder.
     void receive(Invoke call) const noexcept;
 
     // The permission check alone, as receive makes it.
     [[nodiscard]] acl::Verdict judge(std::string_view command, const CallerInfo& caller) const noexcept;
     [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept {
-        return judge(call.command, call.caller);
+        return judge(call.address.name(), call.caller);
     }
 
   private:
-    void route(Invoke& call) const;
+    // A granted call to its plugin's or the shell's handler, by its address; "not found" when none takes it.
     void route_safely(Invoke& call) const noexcept;
+    void route(Invoke& call) const;
 
     acl::Authority authority_;
     CommandRegistry registry_;

@@ -195,13 +195,13 @@ gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gp
     const auto* name = static_cast<const char*>(g_variant_get_fixed_array(name_bytes, &name_size, 1));
 
     endpoint->sink(ipc::IncomingCall{
-        .command = std::string(name, name_size),
+        .address = ipc::CommandAddress(std::string(name, name_size)),
         .caller = CallerInfo{.window_label = endpoint->window_label,
                              .webview_label = endpoint->webview_label,
                              .frame_url = url,
                              .is_main_frame = main_frame != FALSE},
-        .body = std::make_unique<MessageBody>(message, kind, std::move(owned_attachments),
-                                              std::move(owned_body)),
+        .body =
+            std::make_unique<MessageBody>(message, kind, std::move(owned_attachments), std::move(owned_body)),
         .responder = Responder(reply_sink(message)),
     });
     return TRUE;

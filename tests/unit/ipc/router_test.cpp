@@ -56,8 +56,8 @@ struct Handlers {
     std::vector<fw::Responder> later;
 
     bool notes(fw::Invoke& call) {
-        reached.push_back(call.command);
-        const auto command = fw::ipc::parse_command_name(call.command).command;
+        reached.push_back(call.address.name());
+        const auto command = call.address.command();
         const fw::ipc::Args args(call);
         if (command == "read") {
             auto title = args.get<std::string>("title");
@@ -93,8 +93,8 @@ struct Handlers {
     }
 
     bool app(fw::Invoke& call) {
-        reached.push_back(call.command);
-        if (call.command != "save_download") {
+        reached.push_back(call.address.name());
+        if (call.address.name() != "save_download") {
             return false;
         }
         const fw::ipc::Args args(call);
@@ -130,7 +130,7 @@ class RouterTest : public testing::Test {
                              fw::CallerInfo caller) {
         auto answers = std::make_shared<std::vector<Answer>>();
         router.receive(fw::Invoke{
-            .command = std::move(name),
+            .address = fw::ipc::CommandAddress(std::move(name)),
             .body = std::move(body),
             .caller = std::move(caller),
             .responder = fw::Responder([answers](Answer answer) { answers->push_back(std::move(answer)); }),
@@ -343,7 +343,7 @@ TEST_F(RouterTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
         SCOPED_TRACE(c.name);
         int reads = 0;
         auto answers = std::make_shared<std::vector<Answer>>();
-        router.receive(fw::ipc::IncomingCall{.command = c.name,
+        router.receive(fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress(c.name),
                                              .caller = c.caller,
                                              .body = std::make_unique<CountingBody>(c.body, reads),
                                              .responder = fw::Responder([answers](Answer answer) {

@@ -4,7 +4,6 @@
 #include "framework/core/app/commands/core_commands.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 namespace {
@@ -104,7 +103,7 @@ using Result = std::expected<Json, std::string>;
 
 CommandHandler window_commands() {
     return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = ipc::parse_command_name(call.command).command;
+        const std::string_view command = call.address.command();
         if (command == "get_all_windows") {
             call.responder.resolve(all_windows(app));
             return true;
