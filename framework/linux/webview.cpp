@@ -3,6 +3,7 @@
 #include "framework/core/assets/asset_address.hpp"
 #include "framework/core/files/suggested_name.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
+#include "framework/linux/physical_pixels.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -144,23 +145,11 @@ void LinuxWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
 }
 
 PhysicalPosition LinuxWebview::position() const {
-    GtkWidget* widget = GTK_WIDGET(view_.get());
-    GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(widget));
-    double x = 0;
-    double y = 0;
-    if (root == nullptr || !gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y)) {
-        return PhysicalPosition{};
-    }
-    const int scale = gtk_widget_get_scale_factor(widget);
-    return PhysicalPosition{.x = static_cast<std::int32_t>(x * scale),
-                            .y = static_cast<std::int32_t>(y * scale)};
+    return position_in_window(widget());
 }
 
 PhysicalSize LinuxWebview::size() const {
-    GtkWidget* widget = GTK_WIDGET(view_.get());
-    const auto scale = static_cast<std::uint32_t>(gtk_widget_get_scale_factor(widget));
-    return PhysicalSize{.width = static_cast<std::uint32_t>(gtk_widget_get_width(widget)) * scale,
-                        .height = static_cast<std::uint32_t>(gtk_widget_get_height(widget)) * scale};
+    return widget_size(widget());
 }
 
 void LinuxWebview::deliver_event(std::uint32_t handler, const std::string& message) {
