@@ -6,39 +6,34 @@
 namespace fw {
 namespace {
 
-// The label the call's optional `label` argument gives, else `own`.
-[[nodiscard]] std::expected<std::string, std::string> target_label(const Invoke& call,
-                                                                   const std::string& own) {
+// What `find` gives for the label the call's optional `label` argument names, else for `own`.
+template <class Target, class Find>
+[[nodiscard]] std::expected<const Target*, std::string> find_target(const Invoke& call,
+                                                                    const std::string& own, Find find,
+                                                                    const char* not_found) {
     const ipc::Args args(call);
     auto label = args.get_optional<std::string>("label");
     if (!label) {
         return std::unexpected(std::move(label.error()));
     }
-    return label->value_or(own);
+    if (const Target* target = find(label->value_or(own))) {
+        return target;
+    }
+    return std::unexpected(std::string(not_found));
 }
 
 }  // namespace
 
 std::expected<const Window*, std::string> target_window(const AppHandle& app, const Invoke& call) {
-    auto label = target_label(call, call.caller.window_label);
-    if (!label) {
-        return std::unexpected(std::move(label.error()));
-    }
-    if (const Window* window = app.window(*label)) {
-        return window;
-    }
-    return std::unexpected(std::string("window not found"));
+    return find_target<Window>(
+        call, call.caller.window_label, [&app](const std::string& label) { return app.window(label); },
+        "window not found");
 }
 
 std::expected<const Webview*, std::string> target_webview(const AppHandle& app, const Invoke& call) {
-    auto label = target_label(call, call.caller.webview_label);
-    if (!label) {
-        return std::unexpected(std::move(label.error()));
-    }
-    if (const Webview* webview = app.webview(*label)) {
-        return webview;
-    }
-    return std::unexpected(std::string("webview not found"));
+    return find_target<Webview>(
+        call, call.caller.webview_label, [&app](const std::string& label) { return app.webview(label); },
+        "webview not found");
 }
 
 Json size_json(PhysicalSize size) {
