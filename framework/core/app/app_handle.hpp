@@ -64,8 +64,9 @@ class AppHandle {
     [[nodiscard]] bool allow_navigation(const Webview& webview, const Url& url) const;
     // A new-window request that the navigation hooks let through: each plugin's new-window hook hears it.
     void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
-    // Judges one page call as the transport received it (main thread); its body is read only when it proceeds
-    // (a large one off the main thread), then the call is routed on the main thread and answered exactly once.
+    // Judges one page call as the transport received it (main thread); its body is read only when it
+    // proceeds (a large one off the main thread), then the call is routed on the main thread and answered
+    // exactly once.
     void receive(ipc::IncomingCall call) const;
 
     [[nodiscard]] Window* window(std::string_view label) const;

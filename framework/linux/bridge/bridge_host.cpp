@@ -35,7 +35,8 @@ struct PendingReply {
 gboolean send_reply(gpointer data) {
     const auto* reply = static_cast<const PendingReply*>(data);
     GVariant* params = g_variant_new(wire::answer_format, reply->ok, reply->json.c_str());
-    webkit_user_message_send_reply(reply->message.get(), webkit_user_message_new(wire::answer_message, params));
+    webkit_user_message_send_reply(reply->message.get(),
+                                   webkit_user_message_new(wire::answer_message, params));
     return G_SOURCE_REMOVE;
 }
 
