@@ -16,6 +16,9 @@ PAYLOAD_JSON = json.dumps({
 })
 
 def events_page(origin: Origin) -> str:
+    # The payload's JSON as a JavaScript string literal, "</" written as <\/ so that the page's own script element
+    # does not end inside it.
+    payload_literal = json.dumps(PAYLOAD_JSON).replace("</", "<\\/")
     return page(f"""<script>
 {report_js(origin)}
 (async () => {{
@@ -37,7 +40,7 @@ def events_page(origin: Origin) -> str:
     polluted: ({{}}).polluted === true || (event.payload || {{}}).polluted === true,
   }});
   try {{
-    const payload = JSON.parse({json.dumps(PAYLOAD_JSON)});
+    const payload = JSON.parse({payload_literal});
     const unlisten = await api.listen('test-event', (event) => heard.push(describe(event)));
     await api.listen('sync', (event) => heard.push({{event: event.event}}));
     await api.emit('test-event', payload);
