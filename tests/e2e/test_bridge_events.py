@@ -16,8 +16,8 @@ PAYLOAD_JSON = json.dumps({
 })
 
 def events_page(origin: Origin) -> str:
-    # The payload's JSON as a JavaScript string literal, "</" written as <\/ so that the page's own script element
-    # does not end inside it.
+    # The payload's JSON as a JavaScript string literal, "</" written as <\/ so that the page's own script
+    # element does not end inside it.
     payload_literal = json.dumps(PAYLOAD_JSON).replace("</", "<\\/")
     return page(f"""<script>
 {report_js(origin)}
