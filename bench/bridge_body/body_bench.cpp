@@ -75,7 +75,7 @@ void refused_cost() {
         const auto start = Clock::now();
         for (int i = 0; i < calls; ++i) {
             router.receive(
-                fw::ipc::IncomingCall{.command = "plugin:notification|notify",
+                fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
                                       .caller = foreign,
                                       .body = std::make_unique<UntouchableBody>(size),
                                       .responder = fw::Responder([&answered](fw::Answer) { ++answered; })},

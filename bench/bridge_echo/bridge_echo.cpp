@@ -26,12 +26,12 @@ struct Options {
 void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
     // The bare transport reads every body at once, on the main thread.
     auto decoded = fw::ipc::read_body(*incoming.body);
-    fw::Invoke call{.command = std::move(incoming.command),
+    fw::Invoke call{.address = std::move(incoming.address),
                     .body = std::move(decoded.body),
                     .caller = std::move(incoming.caller),
                     .responder = std::move(incoming.responder),
                     .attachments = std::move(decoded.attachments)};
-    if (call.command == "__done") {
+    if (call.address.name() == "__done") {
         const auto* json = std::get_if<fw::Json>(&call.body);
         std::printf("%s\n", json != nullptr ? json->dump().c_str() : "null");
         std::fflush(stdout);
@@ -39,8 +39,9 @@ void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
         g_application_quit(app);
         return;
     }
-    fw::Json echo = {
-        {"command", call.command}, {"url", call.caller.frame_url}, {"main", call.caller.is_main_frame}};
+    fw::Json echo = {{"command", call.address.name()},
+                     {"url", call.caller.frame_url},
+                     {"main", call.caller.is_main_frame}};
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
         echo["size"] = bytes->size();
     } else if (const auto* json = std::get_if<fw::Json>(&call.body)) {
@@ -51,11 +52,11 @@ void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
     } else {
         echo["unreadable"] = std::get<fw::UnreadableBody>(call.body).reason;
     }
-    if (call.command == "__reject") {
-        call.responder.reject("rejected " + call.command);
+    if (call.address.name() == "__reject") {
+        call.responder.reject("rejected " + call.address.name());
         return;
     }
-    if (call.command == "__drop") {
+    if (call.address.name() == "__drop") {
         return;  // the responder rejects on destruction
     }
     call.responder.resolve(std::move(echo));

@@ -2,7 +2,9 @@
 
 #include "framework/core/assets/asset_address.hpp"
 #include "framework/core/files/suggested_name.hpp"
+#include "framework/js/page_globals.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
+#include "framework/linux/physical_pixels.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -144,34 +146,29 @@ void LinuxWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
 }
 
 PhysicalPosition LinuxWebview::position() const {
-    GtkWidget* widget = GTK_WIDGET(view_.get());
-    GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(widget));
-    double x = 0;
-    double y = 0;
-    if (root == nullptr || !gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y)) {
-        return PhysicalPosition{};
-    }
-    const int scale = gtk_widget_get_scale_factor(widget);
-    return PhysicalPosition{.x = static_cast<std::int32_t>(x * scale),
-                            .y = static_cast<std::int32_t>(y * scale)};
+    return position_in_window(widget());
 }
 
 PhysicalSize LinuxWebview::size() const {
-    GtkWidget* widget = GTK_WIDGET(view_.get());
-    const auto scale = static_cast<std::uint32_t>(gtk_widget_get_scale_factor(widget));
-    return PhysicalSize{.width = static_cast<std::uint32_t>(gtk_widget_get_width(widget)) * scale,
-                        .height = static_cast<std::uint32_t>(gtk_widget_get_height(widget)) * scale};
+    return widget_size(widget());
 }
 
 void LinuxWebview::deliver_event(std::uint32_t handler, const std::string& message) {
-    // The page API defines the dispatcher as a fixed, hidden property of the top-level window; the message is
-    // JSON text, which is also a JavaScript expression.
-    const std::string script =
-        "(function(){const d=Object.getOwnPropertyDescriptor(window,'__brivantDesktopEvent');"
-        "if(d&&typeof d.value==='function'){d.value(" +
-        std::to_string(handler) + "," + message + ");}})();";
-    webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    // The page API defines the event delivery function as a fixed, hidden property of the top-level window.
+    // It is called with the handler number and the message as the function's arguments, never written into
+    // script text; the message travels as its JSON text and is read with JSON.parse.
+    static constexpr std::string_view call_delivery =
+        "const found = Object.getOwnPropertyDescriptor(window, name);"
+        "if (found && typeof found.value === 'function') { found.value(handler, JSON.parse(message)); }";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "name", "s", page_globals::event_delivery);
+    g_variant_dict_insert(&arguments, "handler", "u", handler);
+    g_variant_dict_insert(&arguments, "message", "s", message.c_str());
+    const GVariantPtr values(g_variant_ref_sink(g_variant_dict_end(&arguments)));
+    webkit_web_view_call_async_javascript_function(view_.get(), call_delivery.data(),
+                                                   static_cast<gssize>(call_delivery.size()), values.get(),
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace fw::gtk

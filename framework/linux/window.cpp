@@ -1,5 +1,6 @@
 #include "framework/linux/window.hpp"
 
+#include "framework/linux/physical_pixels.hpp"
 #include "framework/linux/window_activation.hpp"
 #include "framework/linux/x11_window.hpp"
 
@@ -74,10 +75,7 @@ std::expected<void, std::string> LinuxWindow::request_focus() {
 
 PhysicalSize LinuxWindow::inner_size() const {
     // The content area is the webview, the window's only child.
-    const auto scale = static_cast<std::uint32_t>(gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())));
-    GtkWidget* content = webview_->widget();
-    return PhysicalSize{.width = static_cast<std::uint32_t>(gtk_widget_get_width(content)) * scale,
-                        .height = static_cast<std::uint32_t>(gtk_widget_get_height(content)) * scale};
+    return webview_->size();
 }
 
 PhysicalSize LinuxWindow::outer_size() const {
@@ -85,9 +83,8 @@ PhysicalSize LinuxWindow::outer_size() const {
     if (surface == nullptr) {
         return inner_size();
     }
-    const auto scale = static_cast<std::uint32_t>(gdk_surface_get_scale_factor(surface));
-    return PhysicalSize{.width = static_cast<std::uint32_t>(gdk_surface_get_width(surface)) * scale,
-                        .height = static_cast<std::uint32_t>(gdk_surface_get_height(surface)) * scale};
+    return physical_size(gdk_surface_get_width(surface), gdk_surface_get_height(surface),
+                         gdk_surface_get_scale_factor(surface));
 }
 
 PhysicalPosition LinuxWindow::outer_position() const {
@@ -96,14 +93,10 @@ PhysicalPosition LinuxWindow::outer_position() const {
 
 PhysicalPosition LinuxWindow::inner_position() const {
     PhysicalPosition origin = outer_position();
-    double x = 0;
-    double y = 0;
     // The content's offset inside the surface (client-side decorations, title bar).
-    if (gtk_widget_translate_coordinates(webview_->widget(), GTK_WIDGET(window_.get()), 0, 0, &x, &y)) {
-        const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
-        origin.x += static_cast<std::int32_t>(x * scale);
-        origin.y += static_cast<std::int32_t>(y * scale);
-    }
+    const PhysicalPosition offset = webview_->position();
+    origin.x += offset.x;
+    origin.y += offset.y;
     return origin;
 }
 

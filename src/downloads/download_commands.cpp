@@ -95,7 +95,7 @@ void pick_download_dir(const fw::AppHandle& app, fw::Invoke& call) {
 }  // namespace
 
 bool download_commands(fw::AppHandle& app, fw::Invoke& call) {
-    const std::string_view name = call.command;
+    const std::string_view name = call.address.command();
     if (name == "get_download_dir") {
         answer(call.responder, get_download_dir(app));
     } else if (name == "reset_download_dir") {

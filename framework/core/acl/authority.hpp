@@ -11,10 +11,9 @@
 
 namespace fw::acl {
 
-// The framework's internal command that hands a page the data of a streamed channel. It carries no authority
-// of its own (a page can only fetch a channel the shell created for one of its already-judged calls), so it
-// is never judged. No plugin answers it until channels exist; the router then reports its plugin as not
-// found.
+// The framework's internal command for the data of a streamed channel. It is never judged (the verdict is
+// `exempt`). No plugin of that name is registered, so the router answers every call to it with its plugin's
+// "not found" text.
 inline constexpr std::string_view channel_fetch_command = "plugin:__CHANNEL__|fetch";
 
 struct Request {

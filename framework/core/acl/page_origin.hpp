@@ -1,7 +1,7 @@
 #pragma once
 // Where the calling page comes from, as the transport determined it from the engine's view of the calling
-// frame. Only the transport can tell a local page (the shell's asset address, or the development URL) from a
-// remote one, so the judge takes the decision as input instead of guessing from the URL text.
+// frame. Only the transport can tell a local page (one at the shell's asset address) from a remote one, so
+// the judge takes the decision as input instead of guessing from the URL text.
 
 #include <cstdint>
 

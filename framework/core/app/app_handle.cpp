@@ -99,14 +99,6 @@ std::vector<std::string_view> AppHandle::page_scripts() const {
     return scripts;
 }
 
-void AppHandle::dispatch(Invoke call) const {
-    if (!core_->router) {
-        call.responder.reject("page bridge unavailable");
-        return;
-    }
-    core_->router->dispatch(std::move(call));
-}
-
 void AppHandle::receive(ipc::IncomingCall call) const {
     if (!core_->router) {
         call.responder.reject("page bridge unavailable");

@@ -64,10 +64,9 @@ class AppHandle {
     [[nodiscard]] bool allow_navigation(const Webview& webview, const Url& url) const;
     // A new-window request that the navigation hooks let through: each plugin's new-window hook hears it.
     void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
-    // Judges and routes one page call (main thread); the call is answered exactly once.
-    void dispatch(Invoke call) const;
-    // The same for a call whose body is still unread: judged first, its body read only when it proceeds
-    // (a large one off the main thread), then routed on the main thread.
+    // Judges one page call as the transport received it (main thread); its body is read only when it
+    // proceeds (a large one off the main thread), then the call is routed on the main thread and answered
+    // exactly once.
     void receive(ipc::IncomingCall call) const;
 
     [[nodiscard]] Window* window(std::string_view label) const;

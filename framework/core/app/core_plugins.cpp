@@ -9,7 +9,7 @@ namespace fw {
 
 namespace {
 
-// resources, image, menu and channel answer no page command yet.
+// resources, image, menu and channel have no commands: each call to them is answered "not found".
 [[nodiscard]] CommandHandler commands_of(std::string_view plugin) {
     if (plugin == "path") {
         return path_commands();

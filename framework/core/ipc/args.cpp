@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "framework/core/ipc/command_name.hpp"
-
 namespace fw::ipc {
 
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view description) {
@@ -19,7 +17,7 @@ std::string bytes_payload_text(std::string_view command, std::string_view key) {
                        command, key);
 }
 
-Args::Args(const Invoke& call) noexcept : call_(call), command_(parse_command_name(call.command).command) {}
+Args::Args(const Invoke& call) noexcept : call_(call), command_(call.address.command()) {}
 
 std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::string_view key) const {
     if (auto error = body_error(key)) {

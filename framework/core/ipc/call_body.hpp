@@ -59,7 +59,7 @@ struct DecodedBody {
 // an unreadable body whose reason the command's argument error carries.
 [[nodiscard]] DecodedBody read_body(BodySource& source);
 
-// Takes a granted call's body for the length of its dispatch and gives back what is left of it, so that the
+// Takes a granted call's body while its command runs and gives back what is left of it, so that the
 // reader may free a large body where freeing it cannot hold the main thread.
 using BodyDone = UniqueFunction<void(DecodedBody&)>;
 
@@ -98,7 +98,7 @@ class MemoryBodySource final : public BodySource {
 
 // A page call as the transport received it: name and caller known, body unread.
 struct IncomingCall {
-    std::string command;
+    CommandAddress address;  // read by the transport as the call entered
     CallerInfo caller;
     std::unique_ptr<BodySource> body;
     Responder responder;

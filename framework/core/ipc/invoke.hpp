@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/acl/page_origin.hpp"
+#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 
@@ -28,8 +29,8 @@ struct CallerInfo {
     std::string webview_label;
     std::string frame_url;  // serialised URL of the calling frame
     bool is_main_frame = false;
-    // Local (the shell's asset address or the development URL), remote, or an opaque-origin frame. Only the
-    // transport can tell; the default grants nothing.
+    // Local (a page at the shell's asset address), remote, or an opaque-origin frame. Only the transport can
+    // tell; the default grants nothing.
     PageKind page_kind = PageKind::opaque;
 };
 
@@ -103,7 +104,7 @@ private:
 
 // One page call on its way to a command.
 struct Invoke {
-    std::string command;  // the full name as the page sent it, e.g. "plugin:notification|notify"
+    ipc::CommandAddress address;  // as the page sent it, e.g. "plugin:notification|notify"
     InvokeBody body;
     CallerInfo caller;
     Responder responder;

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "framework/core/ipc/command_name.hpp"
 #include "framework/core/url/url.hpp"
 
 namespace fw::ipc {
@@ -38,39 +37,16 @@ acl::Verdict Router::judge(std::string_view command, const CallerInfo& caller) c
     });
 }
 
-void Router::route(Invoke& call) const {
-    if (!judge(call).proceeds()) {
-        call.responder.reject(not_allowed_text(call.command));
-        return;
-    }
-    const CommandAddress address = parse_command_name(call.command);
-    if (address.is_plugin) {
-        const CommandHandler* plugin = registry_.plugin(address.plugin);
-        if (plugin == nullptr) {
-            call.responder.reject(plugin_not_found_text(address.plugin));
-            return;
-        }
-        if (!(*plugin)(call)) {
-            call.responder.reject(command_not_found_text(address.command));
-        }
-        return;
-    }
-    const CommandHandler* handler = registry_.app_handler();
-    if (handler == nullptr || !(*handler)(call)) {
-        call.responder.reject(command_not_found_text(address.command));
-    }
-}
-
 void Router::receive(IncomingCall call, const BodyReader& reader) const noexcept {
-    if (!judge(call.command, call.caller).proceeds()) {
-        call.responder.reject(not_allowed_text(call.command));
+    if (!judge(call.address.name(), call.caller).proceeds()) {
+        call.responder.reject(not_allowed_text(call.address.name()));
         return;  // the body goes unread
     }
     try {
         reader.read(std::move(call.body),
-                    [this, command = std::move(call.command), caller = std::move(call.caller),
+                    [this, address = std::move(call.address), caller = std::move(call.caller),
                      responder = std::move(call.responder)](DecodedBody& body) mutable {
-                        Invoke granted{.command = std::move(command),
+                        Invoke granted{.address = std::move(address),
                                        .body = std::move(body.body),
                                        .caller = std::move(caller),
                                        .responder = std::move(responder),
@@ -85,6 +61,15 @@ void Router::receive(IncomingCall call, const BodyReader& reader) const noexcept
     }
 }
 
+void Router::receive(Invoke call) const noexcept {
+    if (!judge(call).proceeds()) {
+        call.responder.reject(not_allowed_text(call.address.name()));
+        return;
+    }
+    route_safely(call);
+    // `call` ends here: a responder nobody answered or took rejects the page's promise.
+}
+
 void Router::route_safely(Invoke& call) const noexcept {
     try {
         route(call);
@@ -92,9 +77,17 @@ void Router::route_safely(Invoke& call) const noexcept {
     }
 }
 
-void Router::dispatch(Invoke call) const noexcept {
-    route_safely(call);
-    // `call` ends here: a responder nobody answered or took rejects the page's promise.
+void Router::route(Invoke& call) const {
+    const CommandAddress& address = call.address;
+    const CallHandler* handler =
+        address.is_plugin() ? registry_.plugin(address.plugin()) : registry_.app_handler();
+    if (handler == nullptr && address.is_plugin()) {
+        call.responder.reject(plugin_not_found_text(address.plugin()));
+        return;
+    }
+    if (handler == nullptr || !(*handler)(call)) {
+        call.responder.reject(command_not_found_text(address.command()));
+    }
 }
 
 }  // namespace fw::ipc

@@ -1,5 +1,5 @@
 #pragma once
-// Dispatch of one page call, in this order: the permission check, then the plugin or the shell's command
+// Routing of one page call, in this order: the permission check, then the plugin or the shell's command
 // handler, each answering with its fixed text when it cannot take the call. Every call is answered exactly
 // once: by a refusal, by a "not found" text, or by the handler through the call's responder.
 
@@ -21,21 +21,23 @@ class Router {
 
     // A call as the transport received it, on the main thread: judged by its name and caller before its body
     // is looked at. A refused call is answered at once and its body dropped unread; a granted call's body is
-    // read by `reader` and the call then dispatched. `reader` must keep this router alive until it answers.
+    // read by `reader` and the call then routed. `reader` must keep this router alive until it answers.
     void receive(IncomingCall call, const BodyReader& reader) const noexcept;
 
-    // Runs on the main thread. Never throws: a handler that throws has its call rejected by the responder.
-    void dispatch(Invoke call) const noexcept;
+    // The same for a call whose body is already read (main thread). Never throws: a handler that throws has
+    // its call rejected by the responder.
+    void receive(Invoke call) const noexcept;
 
-    // The permission check alone, as dispatch makes it.
+    // The permission check alone, as receive makes it.
     [[nodiscard]] acl::Verdict judge(std::string_view command, const CallerInfo& caller) const noexcept;
     [[nodiscard]] acl::Verdict judge(const Invoke& call) const noexcept {
-        return judge(call.command, call.caller);
+        return judge(call.address.name(), call.caller);
     }
 
   private:
-    void route(Invoke& call) const;
+    // A granted call to its plugin's or the shell's handler, by its address; "not found" when none takes it.
     void route_safely(Invoke& call) const noexcept;
+    void route(Invoke& call) const;
 
     acl::Authority authority_;
     CommandRegistry registry_;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 #include "framework/core/path_commands/path_ops.hpp"
 
 namespace fw {
@@ -127,10 +126,10 @@ std::expected<std::string, std::string> process_current_directory() {
     return path.string();
 }
 
-ipc::CommandHandler path_command_handler(PathCommandContext context) {
+ipc::CallHandler path_command_handler(PathCommandContext context) {
     return [context = std::make_shared<const PathCommandContext>(std::move(context))](Invoke& call) {
         const ipc::Args args(call);
-        auto result = run(ipc::parse_command_name(call.command).command, args, *context);
+        auto result = run(call.address.command(), args, *context);
         if (!result) {
             return false;
         }

@@ -20,9 +20,9 @@ struct PathCommandContext {
     std::function<std::expected<std::string, std::string>()> current_directory;
 };
 
-// The plugin's command handler: answers basename, dirname, extname, is_absolute, join, normalize, resolve and
+// The plugin's call handler: answers basename, dirname, extname, is_absolute, join, normalize, resolve and
 // resolve_directory; returns false for any other command.
-[[nodiscard]] ipc::CommandHandler path_command_handler(PathCommandContext context);
+[[nodiscard]] ipc::CallHandler path_command_handler(PathCommandContext context);
 
 // The working directory as the operating system reports it.
 [[nodiscard]] std::expected<std::string, std::string> process_current_directory();

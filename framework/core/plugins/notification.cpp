@@ -7,7 +7,6 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/capabilities/notifier.hpp"
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 #include "framework/core/plugins/notification_options.hpp"
 #include "framework/js/plugin_scripts.hpp"
 
@@ -39,7 +38,7 @@ NotificationActivated bring_main_window_forward(const AppHandle& app) {
 
 // Reads the options on a worker, answers null, and hands the notification to a further task.
 void notify(const AppHandle& app, Invoke& call) {
-    Invoke request{.command = std::move(call.command),
+    Invoke request{.address = std::move(call.address),
                    .body = std::move(call.body),
                    .caller = call.caller,
                    .responder = Responder(),
@@ -63,7 +62,7 @@ void notify(const AppHandle& app, Invoke& call) {
 }
 
 bool notification_command(AppHandle& app, Invoke& call) {
-    const std::string_view command = ipc::parse_command_name(call.command).command;
+    const std::string_view command = call.address.command();
     if (command == "notify") {
         notify(app, call);
     } else if (command == "request_permission") {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/linux/bridge/wire.hpp"
+#include "framework/linux/gobject_ptr.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -24,23 +25,23 @@ struct Endpoint {
     CallSink sink;
 };
 
+// An answer on its way from whichever thread gave it to the main loop, where its reply leaves.
 struct PendingReply {
-    WebKitUserMessage* message;
+    GObjectPtr<WebKitUserMessage> message;
     std::string json;
     bool ok;
 };
 
 gboolean send_reply(gpointer data) {
-    auto* reply = static_cast<PendingReply*>(data);
+    const auto* reply = static_cast<const PendingReply*>(data);
     GVariant* params = g_variant_new(wire::answer_format, reply->ok, reply->json.c_str());
-    webkit_user_message_send_reply(reply->message, webkit_user_message_new(wire::answer_message, params));
+    webkit_user_message_send_reply(reply->message.get(),
+                                   webkit_user_message_new(wire::answer_message, params));
     return G_SOURCE_REMOVE;
 }
 
 void free_reply(gpointer data) {
-    auto* reply = static_cast<PendingReply*>(data);
-    g_object_unref(reply->message);
-    delete reply;
+    delete static_cast<PendingReply*>(data);
 }
 
 std::string to_json_text(const Json& value) {
@@ -50,13 +51,11 @@ std::string to_json_text(const Json& value) {
 // The sink of a call's responder: the answer may come from a worker thread, the reply leaves from the main
 // loop.
 Responder::Sink reply_sink(WebKitUserMessage* message) {
-    g_object_ref(message);
-    auto owner = std::shared_ptr<WebKitUserMessage>(message, [](WebKitUserMessage* m) { g_object_unref(m); });
-    return [owner](Answer answer) {
+    return [message = GObjectPtr<WebKitUserMessage>::ref(message)](Answer answer) {
         const bool ok = answer.has_value();
-        auto* reply = new PendingReply{WEBKIT_USER_MESSAGE(g_object_ref(owner.get())),
-                                       to_json_text(ok ? *answer : answer.error()), ok};
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, send_reply, reply, free_reply);
+        auto reply = std::make_unique<PendingReply>(
+            PendingReply{.message = message, .json = to_json_text(ok ? *answer : answer.error()), .ok = ok});
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, send_reply, reply.release(), free_reply);
     };
 }
 
@@ -75,28 +74,15 @@ struct Mapping {
 // than the message, so that it may be let go on a worker thread.
 class MessageBody final : public ipc::BodySource {
   public:
-    MessageBody(WebKitUserMessage* message, guint32 kind, GVariant* attachments, GVariant* inline_body)
-        : fds_(webkit_user_message_get_fd_list(message)),
+    MessageBody(WebKitUserMessage* message, guint32 kind, GVariantPtr attachments, GVariantPtr inline_body)
+        : fds_(GObjectPtr<GUnixFDList>::ref(webkit_user_message_get_fd_list(message))),
           kind_(kind),
-          attachments_(g_variant_ref(attachments)),
-          inline_body_(g_variant_ref(inline_body)) {
-        if (fds_ != nullptr) {
-            g_object_ref(fds_);
-        }
-    }
-    MessageBody(const MessageBody&) = delete;
-    MessageBody& operator=(const MessageBody&) = delete;
-    ~MessageBody() override {
-        g_variant_unref(inline_body_);
-        g_variant_unref(attachments_);
-        if (fds_ != nullptr) {
-            g_object_unref(fds_);
-        }
-    }
+          attachments_(std::move(attachments)),
+          inline_body_(std::move(inline_body)) {}
 
     [[nodiscard]] std::size_t size() const noexcept override {
         if (!in_memfd()) {
-            return g_variant_get_size(inline_body_);
+            return g_variant_get_size(inline_body_.get());
         }
         struct stat info {};
         const int fd = memfd();
@@ -123,23 +109,23 @@ class MessageBody final : public ipc::BodySource {
 
     // The message's own descriptor (still owned by its fd list), or -1.
     [[nodiscard]] int memfd() const noexcept {
-        if (fds_ == nullptr || g_unix_fd_list_get_length(fds_) < 1) {
+        if (!fds_ || g_unix_fd_list_get_length(fds_.get()) < 1) {
             return -1;
         }
-        return g_unix_fd_list_peek_fds(fds_, nullptr)[0];
+        return g_unix_fd_list_peek_fds(fds_.get(), nullptr)[0];
     }
 
     [[nodiscard]] std::vector<ipc::AttachmentEntry> attachment_entries() const {
         std::vector<ipc::AttachmentEntry> entries;
         GVariantIter iter;
-        g_variant_iter_init(&iter, attachments_);
+        g_variant_iter_init(&iter, attachments_.get());
         GVariant* key = nullptr;
         guint64 size = 0;
         while (g_variant_iter_next(&iter, "(@ayt)", &key, &size)) {
+            const GVariantPtr owned_key(key);
             gsize length = 0;
             const auto* text = static_cast<const char*>(g_variant_get_fixed_array(key, &length, 1));
             entries.push_back(ipc::AttachmentEntry{.key = std::string(text, length), .size = size});
-            g_variant_unref(key);
         }
         return entries;
     }
@@ -147,7 +133,7 @@ class MessageBody final : public ipc::BodySource {
     [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> copy_inline() const {
         gsize size = 0;
         const auto* bytes =
-            static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_, &size, 1));
+            static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_.get(), &size, 1));
         auto storage = std::make_shared<std::vector<std::uint8_t>>(bytes, bytes + size);
         return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
                                  .data = std::span<std::uint8_t>(*storage),
@@ -180,10 +166,10 @@ class MessageBody final : public ipc::BodySource {
                                  .storage = storage};
     }
 
-    GUnixFDList* fds_;
+    GObjectPtr<GUnixFDList> fds_;
     guint32 kind_;
-    GVariant* attachments_;
-    GVariant* inline_body_;
+    GVariantPtr attachments_;
+    GVariantPtr inline_body_;
 };
 
 gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gpointer data) {
@@ -195,24 +181,28 @@ gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gp
         return FALSE;
     }
     auto* endpoint = static_cast<Endpoint*>(data);
-    g_autoptr(GVariant) name_bytes = nullptr;
+    GVariant* name_bytes = nullptr;
     const char* url = nullptr;
     gboolean main_frame = FALSE;
     guint32 kind = 0;
-    g_autoptr(GVariant) attachments = nullptr;
-    g_autoptr(GVariant) body = nullptr;
+    GVariant* attachments = nullptr;
+    GVariant* body = nullptr;
     g_variant_get(params, "(@ay&sbu@a(ayt)@ay)", &name_bytes, &url, &main_frame, &kind, &attachments, &body);
+    const GVariantPtr owned_name(name_bytes);
+    GVariantPtr owned_attachments(attachments);
+    GVariantPtr owned_body(body);
     // The name is judged as the whole byte sequence the web process sent, NULs and all.
     gsize name_size = 0;
     const auto* name = static_cast<const char*>(g_variant_get_fixed_array(name_bytes, &name_size, 1));
 
     endpoint->sink(ipc::IncomingCall{
-        .command = std::string(name, name_size),
+        .address = ipc::CommandAddress(std::string(name, name_size)),
         .caller = CallerInfo{.window_label = endpoint->window_label,
                              .webview_label = endpoint->webview_label,
                              .frame_url = url,
                              .is_main_frame = main_frame != FALSE},
-        .body = std::make_unique<MessageBody>(message, kind, attachments, body),
+        .body =
+            std::make_unique<MessageBody>(message, kind, std::move(owned_attachments), std::move(owned_body)),
         .responder = Responder(reply_sink(message)),
     });
     return TRUE;

@@ -14,7 +14,7 @@ namespace fw::gtk {
 using CallSink = std::function<void(ipc::IncomingCall)>;
 
 // Routes every page call of `view` to `sink`, its body unread (the sink judges the call first). The responder
-// inside each Invoke may be answered from any thread; the answer is handed to the main loop before it goes
+// of each call may be answered from any thread; the answer is handed to the main loop before it goes
 // back to the page. Lives as long as the view.
 void attach_bridge(WebKitWebView* view, std::string window_label, std::string webview_label, CallSink sink);
 

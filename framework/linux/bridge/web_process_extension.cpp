@@ -1,7 +1,7 @@
 // Web-process half of the page bridge. Loaded by every web process of the shell; it gives each frame's main
-// script world a native `post(name, kind, body)` (as the non-enumerable global `__brivantTransport`, which
-// the page API script takes and removes) and forwards calls to the shell with the calling frame's identity as
-// WebKit reports it — never as the page describes itself.
+// script world a native `post(name, kind, body, attachments)` (as the non-enumerable global named by
+// page_globals::transport, which the page API script takes and removes) and forwards calls to the shell with
+// the calling frame's identity as WebKit reports it — never as the page describes itself.
 
 #include <fcntl.h>
 #include <gio/gunixfdlist.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/core/ipc/lone_surrogates.hpp"
+#include "framework/js/page_globals.hpp"
 #include "framework/linux/bridge/wire.hpp"
 
 namespace {
@@ -335,8 +336,8 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
     g_autoptr(JSCValue) post = jsc_value_new_function_variadic(context, "post", G_CALLBACK(on_post), binding,
                                                                free_binding, JSC_TYPE_VALUE);
     g_autoptr(JSCValue) global = jsc_context_get_global_object(context);
-    jsc_value_object_define_property_data(global, "__brivantTransport", JSC_VALUE_PROPERTY_CONFIGURABLE,
-                                          post);
+    jsc_value_object_define_property_data(global, fw::page_globals::transport,
+                                          JSC_VALUE_PROPERTY_CONFIGURABLE, post);
 }
 
 }  // namespace

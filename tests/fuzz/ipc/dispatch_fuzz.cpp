@@ -1,4 +1,4 @@
-// Fuzzes the reception and dispatch of page calls over the real permission table: random command names (NULs,
+// Fuzzes the reception and routing of page calls over the real permission table: random command names (NULs,
 // unpaired surrogates as U+FFFD or as the raw bytes a broken encoder would send, granted names with a tail),
 // bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller URLs, page
 // kinds and labels, with handlers that answer, answer later, drop their responder, answer twice or throw.
@@ -40,8 +40,8 @@ struct World {
 
     // A plugin handler that reads an argument the way real commands do, then behaves as told.
     bool plugin(fw::Invoke& call) {
-        reached.push_back(call.command);
-        const auto command = fw::ipc::parse_command_name(call.command).command;
+        reached.push_back(call.address.name());
+        const auto command = call.address.command();
         if (command.empty() || command.front() == 'x') {
             return false;  // unknown command
         }
@@ -73,8 +73,8 @@ struct World {
     }
 
     bool app(fw::Invoke& call) {
-        reached.push_back(call.command);
-        if (call.command != "save_download") {
+        reached.push_back(call.address.name());
+        if (call.address.name() != "save_download") {
             return false;
         }
         const fw::ipc::Args args(call);
@@ -118,7 +118,7 @@ const fw::ipc::Router& router() {
             .current_directory = []() -> std::expected<std::string, std::string> { return "/cwd"; },
         });
         (void)registry.add_plugin("path", [path](fw::Invoke& call) {
-            world().reached.push_back(call.command);
+            world().reached.push_back(call.address.name());
             return path(call);
         });
         registry.set_app_handler([](fw::Invoke& call) { return world().app(call); });
@@ -264,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto answers = std::make_shared<std::vector<fw::Answer>>();
     fw::ipc::IncomingCall call{
-        .command = name,
+        .address = fw::ipc::CommandAddress(name),
         .caller = {.window_label = window,
                    .webview_label = webview,
                    .frame_url = url,
@@ -273,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .body = std::move(body),
         .responder = fw::Responder([answers](fw::Answer answer) { answers->push_back(std::move(answer)); }),
     };
-    const bool proceeds = router().judge(call.command, call.caller).proceeds();
+    const bool proceeds = router().judge(call.address.name(), call.caller).proceeds();
     router().receive(std::move(call), fw::ipc::ImmediateBodyReader());
     w.later.clear();  // tasks that never answered: their responders reject now
 

@@ -121,10 +121,11 @@ class CoreCommands : public ::testing::Test {
                                CallerInfo from = caller()) {
         AppHandle handle = app_->handle();
         std::optional<Answer> answer;
-        Invoke invoke{.command = "plugin:" + std::string(plugin) + "|" + std::string(command),
-                      .body = std::move(args),
-                      .caller = std::move(from),
-                      .responder = Responder([&answer](Answer value) { answer = std::move(value); })};
+        Invoke invoke{
+            .address = fw::ipc::CommandAddress("plugin:" + std::string(plugin) + "|" + std::string(command)),
+            .body = std::move(args),
+            .caller = std::move(from),
+            .responder = Responder([&answer](Answer value) { answer = std::move(value); })};
         for (const auto& p : handle.plugins()) {
             if (p.name == plugin) {
                 if (!p.commands || !p.commands(handle, invoke)) {
@@ -233,7 +234,7 @@ TEST_F(CoreCommands, BadArgumentsAndMissingTargetsAnswerWithTheirTexts) {
     const std::vector<std::uint8_t> bytes{1, 2};
     AppHandle handle = app_->handle();
     std::optional<Answer> answer;
-    Invoke invoke{.command = "plugin:window|title",
+    Invoke invoke{.address = fw::ipc::CommandAddress("plugin:window|title"),
                   .body = bytes,
                   .caller = caller(),
                   .responder = Responder([&answer](Answer value) { answer = std::move(value); })};

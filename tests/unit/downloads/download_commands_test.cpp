@@ -112,7 +112,10 @@ class DownloadCommands : public ::testing::Test {
 
     // Runs one call through the handler; returns whether it took the call.
     bool call(const std::string& name, fw::InvokeBody body, Answers& answers) {
-        fw::Invoke invoke{.command = name, .body = std::move(body), .caller = {}, .responder = answers.responder()};
+        fw::Invoke invoke{.address = fw::ipc::CommandAddress(name),
+                          .body = std::move(body),
+                          .caller = {},
+                          .responder = answers.responder()};
         fw::AppHandle handle = app->handle();
         const bool taken = download_commands(handle, invoke);
         if (!taken) {

@@ -13,7 +13,7 @@ namespace {
 // A `save_download` call whose `bytes` (and `extra`) travelled as attachments.
 fw::Invoke attached_call(const std::shared_ptr<std::vector<std::uint8_t>>& storage) {
     const std::span<const std::uint8_t> all(*storage);
-    return fw::Invoke{.command = "save_download",
+    return fw::Invoke{.address = fw::ipc::CommandAddress("save_download"),
                       .body = fw::Json{{"filename", "a.bin"}},
                       .caller = {},
                       .responder = {},
@@ -50,7 +50,7 @@ TEST(ArgsAttachments, ReadAsJsonTheyAreThePlainArrayOfIntegers) {
 }
 
 TEST(ArgsAttachments, UnreadableArgumentsGiveTheArgumentErrorForEveryKey) {
-    const fw::Invoke call{.command = "plugin:notification|notify",
+    const fw::Invoke call{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
                           .body = fw::UnreadableBody{"the arguments are nested deeper than 256 levels"},
                           .caller = {},
                           .responder = {}};

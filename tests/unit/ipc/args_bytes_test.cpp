@@ -10,7 +10,10 @@
 namespace {
 
 fw::Invoke call_with(fw::InvokeBody body) {
-    return fw::Invoke{.command = "save_download", .body = std::move(body), .caller = {}, .responder = {}};
+    return fw::Invoke{.address = fw::ipc::CommandAddress("save_download"),
+                      .body = std::move(body),
+                      .caller = {},
+                      .responder = {}};
 }
 
 TEST(ArgsBytes, ArrayOfBytesIsRead) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 struct NameCase {
@@ -32,10 +35,30 @@ class CommandName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(CommandName, SplitsPluginAndCommand) {
     const NameCase& c = GetParam();
-    const auto address = fw::ipc::parse_command_name(c.name);
-    EXPECT_EQ(address.is_plugin, c.is_plugin);
-    EXPECT_EQ(address.plugin, c.plugin);
-    EXPECT_EQ(address.command, c.command);
+    const fw::ipc::CommandAddress address{std::string(c.name)};
+    EXPECT_EQ(address.name(), c.name);
+    EXPECT_EQ(address.is_plugin(), c.is_plugin);
+    EXPECT_EQ(address.plugin(), c.plugin);
+    EXPECT_EQ(address.command(), c.command);
+}
+
+// The address travels with its call from thread to thread: its parts follow the name through moves and copies
+// (short names live inside the string object, so parts kept as views would point into the one left behind).
+TEST_P(CommandName, PartsFollowTheNameWhenMoved) {
+    const NameCase& c = GetParam();
+    fw::ipc::CommandAddress moved;
+    fw::ipc::CommandAddress copied;
+    {
+        fw::ipc::CommandAddress original{std::string(c.name)};
+        copied = original;
+        moved = std::move(original);
+        original = fw::ipc::CommandAddress(std::string(64, 'x'));
+    }
+    for (const auto* address : {&moved, &copied}) {
+        EXPECT_EQ(address->name(), c.name);
+        EXPECT_EQ(address->plugin(), c.plugin);
+        EXPECT_EQ(address->command(), c.command);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandName, testing::ValuesIn(name_cases));

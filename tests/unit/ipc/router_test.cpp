@@ -1,4 +1,4 @@
-// Dispatch order and texts, and exactly one answer per call whatever the handler does.
+// Routing order and texts, and exactly one answer per call whatever the handler does.
 
 #include "framework/core/ipc/router.hpp"
 
@@ -56,8 +56,8 @@ struct Handlers {
     std::vector<fw::Responder> later;
 
     bool notes(fw::Invoke& call) {
-        reached.push_back(call.command);
-        const auto command = fw::ipc::parse_command_name(call.command).command;
+        reached.push_back(call.address.name());
+        const auto command = call.address.command();
         const fw::ipc::Args args(call);
         if (command == "read") {
             auto title = args.get<std::string>("title");
@@ -93,8 +93,8 @@ struct Handlers {
     }
 
     bool app(fw::Invoke& call) {
-        reached.push_back(call.command);
-        if (call.command != "save_download") {
+        reached.push_back(call.address.name());
+        if (call.address.name() != "save_download") {
             return false;
         }
         const fw::ipc::Args args(call);
@@ -125,12 +125,12 @@ class RouterTest : public testing::Test {
         return fw::ipc::Router(Authority(AllowedTable{test_commands}), std::move(registry));
     }
 
-    // Dispatches one call and returns every answer it produced.
+    // Routes one call and returns every answer it produced.
     std::vector<Answer> call(const fw::ipc::Router& router, std::string name, fw::InvokeBody body,
                              fw::CallerInfo caller) {
         auto answers = std::make_shared<std::vector<Answer>>();
-        router.dispatch(fw::Invoke{
-            .command = std::move(name),
+        router.receive(fw::Invoke{
+            .address = fw::ipc::CommandAddress(std::move(name)),
             .body = std::move(body),
             .caller = std::move(caller),
             .responder = fw::Responder([answers](Answer answer) { answers->push_back(std::move(answer)); }),
@@ -143,7 +143,7 @@ class RouterTest : public testing::Test {
     std::vector<std::shared_ptr<std::vector<Answer>>> sinks;
 };
 
-struct DispatchCase {
+struct RouteCase {
     std::string name;
     fw::InvokeBody body;
     fw::CallerInfo caller;
@@ -155,7 +155,7 @@ Answer error(std::string text) {
     return std::unexpected(Json(std::move(text)));
 }
 
-std::vector<DispatchCase> dispatch_cases() {
+std::vector<RouteCase> route_cases() {
     const auto product = remote_page("https://brivant.app/app?x=1#y");
     return {
         // 1. Permission check: full name as sent, for any name, before anything else.
@@ -241,7 +241,7 @@ std::vector<DispatchCase> dispatch_cases() {
 
 TEST_F(RouterTest, AnswersEachCaseOnceWithItsText) {
     const auto router = make_router();
-    for (DispatchCase& c : dispatch_cases()) {
+    for (RouteCase& c : route_cases()) {
         SCOPED_TRACE(c.name + " from " + c.caller.frame_url);
         handlers.reached.clear();
         const auto answers = call(router, c.name, std::move(c.body), c.caller);
@@ -343,7 +343,7 @@ TEST_F(RouterTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
         SCOPED_TRACE(c.name);
         int reads = 0;
         auto answers = std::make_shared<std::vector<Answer>>();
-        router.receive(fw::ipc::IncomingCall{.command = c.name,
+        router.receive(fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress(c.name),
                                              .caller = c.caller,
                                              .body = std::make_unique<CountingBody>(c.body, reads),
                                              .responder = fw::Responder([answers](Answer answer) {

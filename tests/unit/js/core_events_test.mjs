@@ -1,10 +1,14 @@
-// framework/js/core.js: application events as a page sees them, run in node against the real script text.
+// framework/js/core.js.in: application events as a page sees them, run in node against the real script text
+// as the build wrote it (BRIVANT_CORE_JS), with the event delivery function's name from the same definition
+// (BRIVANT_EVENT_GLOBAL).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createContext, runInContext } from 'node:vm';
 
-const scriptPath = new URL('../../../framework/js/core.js', import.meta.url).pathname;
+const scriptPath = process.env.BRIVANT_CORE_JS;
+const deliver = process.env.BRIVANT_EVENT_GLOBAL;
+assert.ok(scriptPath && deliver, 'run through ctest: BRIVANT_CORE_JS and BRIVANT_EVENT_GLOBAL are unset');
 const source = readFileSync(scriptPath, 'utf8');
 
 // A fresh window with the page API; calls are recorded and answered by `answer(name, args)`.
@@ -31,13 +35,13 @@ test('a listener gets the events delivered under its handler, and no longer afte
   assert.ok(Number.isInteger(handler) && handler > 0 && handler < 2 ** 32);
 
   const message = { event: 'deep-link://new-url', id: 42, payload: ['brivant://x'] };
-  window.__brivantDesktopEvent(handler, message);
-  window.__brivantDesktopEvent(handler + 1, { event: 'forged', id: 1, payload: null });
+  window[deliver](handler, message);
+  window[deliver](handler + 1, { event: 'forged', id: 1, payload: null });
   assert.deepEqual(heard, [message]);
 
   await unlisten();
   assert.deepEqual(calls[1], { name: 'plugin:event|unlisten', args: { event: 'deep-link://new-url', eventId: 42 } });
-  window.__brivantDesktopEvent(handler, message);
+  window[deliver](handler, message);
   assert.equal(heard.length, 1);
 });
 
@@ -46,18 +50,18 @@ test('a refused subscription rejects with the refusal and keeps no callback', as
   const { window, api, calls } = page(() => Promise.reject(refusal));
   let heard = 0;
   await assert.rejects(api.listen('x', () => heard++), (error) => error === refusal);
-  window.__brivantDesktopEvent(calls[0].args.handler, { event: 'x', id: 1, payload: null });
+  window[deliver](calls[0].args.handler, { event: 'x', id: 1, payload: null });
   assert.equal(heard, 0);
 });
 
-test('the dispatcher is hidden and fixed', () => {
+test('the event delivery function is hidden and fixed', () => {
   const { window } = page(() => Promise.resolve(null));
-  const descriptor = Object.getOwnPropertyDescriptor(window, '__brivantDesktopEvent');
+  const descriptor = Object.getOwnPropertyDescriptor(window, deliver);
   assert.equal(descriptor.enumerable, false);
   assert.equal(descriptor.writable, false);
   assert.equal(descriptor.configurable, false);
-  assert.ok(!Object.keys(window).includes('__brivantDesktopEvent'));
-  assert.throws(() => runInContext("'use strict'; window.__brivantDesktopEvent = () => {};", window));
+  assert.ok(!Object.keys(window).includes(deliver));
+  assert.throws(() => runInContext(`'use strict'; window.${deliver} = () => {};`, window));
 });
 
 test('emit and emitTo send their commands', async () => {

@@ -13,7 +13,7 @@ namespace fw::plugins {
 namespace {
 
 std::expected<NotificationOptions, std::string> read(InvokeBody body) {
-    const Invoke call{.command = "plugin:notification|notify",
+    const Invoke call{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
                       .body = std::move(body),
                       .caller = {},
                       .responder = Responder()};

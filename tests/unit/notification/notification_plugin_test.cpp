@@ -100,7 +100,7 @@ class NotificationPlugin : public ::testing::Test {
         auto answered = std::make_shared<std::promise<Answer>>();
         std::future<Answer> answer = answered->get_future();
         Invoke invoke{
-            .command = "plugin:notification|" + std::string(command),
+            .address = fw::ipc::CommandAddress("plugin:notification|" + std::string(command)),
             .body = std::move(args),
             .caller = {},
             .responder = Responder([answered](Answer value) { answered->set_value(std::move(value)); })};

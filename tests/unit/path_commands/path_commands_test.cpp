@@ -33,10 +33,10 @@ fw::PathCommandContext context() {
     };
 }
 
-std::optional<Answer> run(const fw::ipc::CommandHandler& handler, std::string_view command, Json args) {
+std::optional<Answer> run(const fw::ipc::CallHandler& handler, std::string_view command, Json args) {
     std::optional<Answer> answer;
     fw::Invoke call{
-        .command = "plugin:path|" + std::string(command),
+        .address = fw::ipc::CommandAddress("plugin:path|" + std::string(command)),
         .body = std::move(args),
         .caller = {},
         .responder = fw::Responder([&answer](Answer value) { answer = std::move(value); }),

@@ -14,7 +14,7 @@ struct RecordedCall {
     Invoke call;
 
     explicit RecordedCall(std::string command) {
-        call.command = std::move(command);
+        call.address = fw::ipc::CommandAddress(std::move(command));
         call.responder = Responder([answers = answers](Answer answer) { answers->push_back(std::move(answer)); });
     }
 };
@@ -43,7 +43,7 @@ TEST(PageCalls, WhenThePageGoesOpenCallsAreRejectedOnceAndLateAnswersDropped) {
     answered.call.responder.resolve(Json(1));
     EXPECT_EQ(calls->reject_open(), 2U);
     for (auto* c : {&slow, &dropped}) {
-        ASSERT_EQ(c->answers->size(), 1U) << c->call.command;
+        ASSERT_EQ(c->answers->size(), 1U) << c->call.address.name();
         EXPECT_EQ((*c->answers)[0], Answer(std::unexpected(Json(std::string(page_gone_text)))));
     }
     // The command answers later, or drops its responder: neither reaches the page again.
@@ -86,7 +86,7 @@ TEST(PageCalls, AnswersFromWorkerThreadsRacingThePagesEndAreEachDeliveredOnce) {
     }
     std::size_t resolved = 0;
     for (const auto& r : recorded) {
-        ASSERT_EQ(r.answers->size(), 1U) << r.call.command;
+        ASSERT_EQ(r.answers->size(), 1U) << r.call.address.name();
         resolved += (*r.answers)[0].has_value() ? 1 : 0;
     }
     EXPECT_EQ(resolved + rejected, recorded.size());

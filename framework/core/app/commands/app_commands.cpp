@@ -2,13 +2,12 @@
 
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/commands/core_commands.hpp"
-#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 
 CommandHandler app_commands() {
     return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = ipc::parse_command_name(call.command).command;
+        const std::string_view command = call.address.command();
         const AppConfig& config = app.config();
         if (command == "name") {
             call.responder.resolve(config.product_name);

@@ -11,7 +11,6 @@
 #include "framework/core/app/commands/core_commands.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 namespace {
@@ -215,7 +214,7 @@ struct Emission {
 
 CommandHandler event_commands() {
     return [listeners = std::make_shared<PageListeners>()](AppHandle& app, Invoke& call) {
-        const std::string_view command = ipc::parse_command_name(call.command).command;
+        const std::string_view command = call.address.command();
         const ipc::Args args(call);
         if (command == "listen") {
             answer(call, listen(app, listeners, call, args));

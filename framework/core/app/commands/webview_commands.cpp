@@ -2,9 +2,8 @@
 
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/commands/core_commands.hpp"
+#include "framework/core/app/commands/target.hpp"
 #include "framework/core/app/webview.hpp"
-#include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 namespace {
@@ -21,30 +20,20 @@ using Result = std::expected<Json, std::string>;
     return webviews;
 }
 
-// The calling webview, or the one named by the optional `label` argument.
+// Of the calling webview, or of the one named by the optional `label` argument.
 [[nodiscard]] Result geometry(const AppHandle& app, const Invoke& call, bool want_size) {
-    const ipc::Args args(call);
-    auto label = args.get_optional<std::string>("label");
-    if (!label) {
-        return std::unexpected(std::move(label.error()));
+    auto webview = target_webview(app, call);
+    if (!webview) {
+        return std::unexpected(std::move(webview.error()));
     }
-    const Webview* webview = app.webview(label->value_or(call.caller.webview_label));
-    if (webview == nullptr) {
-        return std::unexpected(std::string("webview not found"));
-    }
-    if (want_size) {
-        const PhysicalSize size = webview->size();
-        return Json{{"width", size.width}, {"height", size.height}};
-    }
-    const PhysicalPosition position = webview->position();
-    return Json{{"x", position.x}, {"y", position.y}};
+    return want_size ? size_json((*webview)->size()) : position_json((*webview)->position());
 }
 
 }  // namespace
 
 CommandHandler webview_commands() {
     return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = ipc::parse_command_name(call.command).command;
+        const std::string_view command = call.address.command();
         if (command == "get_all_webviews") {
             call.responder.resolve(all_webviews(app));
         } else if (command == "webview_position" || command == "webview_size") {

@@ -2,22 +2,13 @@
 
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/commands/core_commands.hpp"
+#include "framework/core/app/commands/target.hpp"
 #include "framework/core/app/webview.hpp"
-#include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/command_name.hpp"
 
 namespace fw {
 namespace {
 
 using Result = std::expected<Json, std::string>;
-
-[[nodiscard]] Json size_json(PhysicalSize size) {
-    return Json{{"width", size.width}, {"height", size.height}};
-}
-
-[[nodiscard]] Json position_json(PhysicalPosition position) {
-    return Json{{"x", position.x}, {"y", position.y}};
-}
 
 // The state flag a query reads, or nullptr when `command` is not a state query.
 [[nodiscard]] bool WindowFlags::*flag_of(std::string_view command) noexcept {
@@ -88,23 +79,18 @@ using Result = std::expected<Json, std::string>;
 }
 
 [[nodiscard]] Result run(const AppHandle& app, const Invoke& call, std::string_view command) {
-    const ipc::Args args(call);
-    auto label = args.get_optional<std::string>("label");
-    if (!label) {
-        return std::unexpected(std::move(label.error()));
+    auto window = target_window(app, call);
+    if (!window) {
+        return std::unexpected(std::move(window.error()));
     }
-    const Window* window = app.window(label->value_or(call.caller.window_label));
-    if (window == nullptr) {
-        return std::unexpected(std::string("window not found"));
-    }
-    return query(*window, command);
+    return query(**window, command);
 }
 
 }  // namespace
 
 CommandHandler window_commands() {
     return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = ipc::parse_command_name(call.command).command;
+        const std::string_view command = call.address.command();
         if (command == "get_all_windows") {
             call.responder.resolve(all_windows(app));
             return true;

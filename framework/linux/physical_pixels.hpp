@@ -1,0 +1,43 @@
+#pragma once
+// GTK measures widgets and surfaces in logical pixels and reports the integer scale to device pixels apart;
+// the framework answers in physical (device) pixels. Every conversion of a size or position goes through
+// here.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+
+#include "framework/core/app/webview.hpp"
+
+namespace fw::gtk {
+
+[[nodiscard]] inline PhysicalSize physical_size(int width, int height, int scale) noexcept {
+    const auto factor = static_cast<std::uint32_t>(scale);
+    return PhysicalSize{.width = static_cast<std::uint32_t>(width) * factor,
+                        .height = static_cast<std::uint32_t>(height) * factor};
+}
+
+[[nodiscard]] inline PhysicalPosition physical_position(double x, double y, int scale) noexcept {
+    return PhysicalPosition{.x = static_cast<std::int32_t>(x * scale),
+                            .y = static_cast<std::int32_t>(y * scale)};
+}
+
+// The size GTK gave `widget`.
+[[nodiscard]] inline PhysicalSize widget_size(GtkWidget* widget) noexcept {
+    return physical_size(gtk_widget_get_width(widget), gtk_widget_get_height(widget),
+                         gtk_widget_get_scale_factor(widget));
+}
+
+// Where `widget` sits inside its window (its top-left corner relative to the window's own); the origin when
+// it is in no window.
+[[nodiscard]] inline PhysicalPosition position_in_window(GtkWidget* widget) noexcept {
+    GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(widget));
+    double x = 0;
+    double y = 0;
+    if (root == nullptr || !gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y)) {
+        return PhysicalPosition{};
+    }
+    return physical_position(x, y, gtk_widget_get_scale_factor(widget));
+}
+
+}  // namespace fw::gtk
