@@ -66,6 +66,8 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
+    // The window first, so it is on screen while the web engine's session and processes start.
+    auto window = std::make_unique<LinuxWindow>(application_.get(), config, app);
     if (!session_) {
         auto session = WebSession::create(app, config.options.private_browsing);
         if (!session) {
@@ -77,7 +79,8 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
             trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
         });
     }
-    windows_.push_back(std::make_unique<LinuxWindow>(application_.get(), config, *session_, app));
+    window->attach_webview(config, *session_, app);
+    windows_.push_back(std::move(window));
     return {};
 }
 
