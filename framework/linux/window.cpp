@@ -39,6 +39,10 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
 
 void LinuxWindow::attach_webview(const WindowConfig& config, const WebSession& session, const AppHandle& app) {
     const WindowOptions& o = config.options;
+    // The page's host is resolved by the network process while the webview and its web process start.
+    if (config.url.scheme() == "https" || config.url.scheme() == "http") {
+        webkit_network_session_prefetch_dns(session.network(), std::string(config.url.hostname()).c_str());
+    }
     webview_ = std::make_unique<LinuxWebview>(o, session, app);
     // The minimum applies to the content (the inner size), so it sits on the webview.
     if (o.min_inner_size) {
