@@ -1,6 +1,6 @@
-# The Debian package (cpack -G DEB in the build folder): the program, its web-process extension in a private
-# library folder, the .desktop entry, the AppStream metainfo and the hicolor icons. Dependencies are computed
-# from the shared libraries the binaries link (dpkg-shlibdeps, from dpkg-dev).
+# The Debian package (cpack -G DEB in the build folder): the program, the shell module it loads and its
+# web-process extension in a private library folder, the .desktop entry, the AppStream metainfo and the hicolor
+# icons. Dependencies are computed from the shared libraries the binaries link (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brivant)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

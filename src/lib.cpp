@@ -72,10 +72,6 @@ fw::Plugin external_links_plugin() {
 }
 
 void run() {
-    // A second start only passes its links on to the running shell: nothing of the start-up below is needed.
-    if (fw::hand_over_to_running_instance(generated::identifier)) {
-        std::exit(0);
-    }
     // A write past the file-size limit then fails with EFBIG, reported like any failed write, instead of
     // ending the process.
     (void)std::signal(SIGXFSZ, SIG_IGN);

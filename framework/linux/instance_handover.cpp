@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/app/platform.hpp"
+#include "framework/core/app/launch.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/process_launch.hpp"
 

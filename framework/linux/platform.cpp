@@ -39,6 +39,10 @@ LinuxPlatform::LinuxPlatform(GObjectPtr<GtkApplication> application)
     : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
+    if (deliver_source_ != 0) {
+        g_source_remove(deliver_source_);
+        g_application_release(G_APPLICATION(application_.get()));
+    }
     windows_.clear();
     g_signal_handlers_disconnect_by_data(application_.get(), this);
 }
@@ -62,6 +66,8 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
+    // The window first, so it is on screen while the web engine's session and processes start.
+    auto window = std::make_unique<LinuxWindow>(application_.get(), config, app);
     if (!session_) {
         auto session = WebSession::create(app, config.options.private_browsing);
         if (!session) {
@@ -73,7 +79,8 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
             trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
         });
     }
-    windows_.push_back(std::make_unique<LinuxWindow>(application_.get(), config, *session_, app));
+    window->attach_webview(config, *session_, app);
+    windows_.push_back(std::move(window));
     return {};
 }
 
@@ -153,7 +160,26 @@ void LinuxPlatform::on_open(GApplication* /*application*/, GFile** files, gint c
             urls.emplace_back(uri.get());
         }
     }
-    platform->callbacks_.on_open_urls(std::move(urls));
+    // Handled on the loop's next turn rather than inside the signal: a second instance that sent these URLs
+    // over D-Bus waits for the method's reply, which GApplication sends only once this handler returns. The
+    // application is held meanwhile, or a first start with a link would end before it had any window.
+    platform->opened_.push_back(std::move(urls));
+    if (platform->deliver_source_ == 0) {
+        g_application_hold(G_APPLICATION(platform->application_.get()));
+        platform->deliver_source_ = g_idle_add_full(G_PRIORITY_HIGH, deliver_opened, platform, nullptr);
+    }
+}
+
+gboolean LinuxPlatform::deliver_opened(gpointer self) noexcept {
+    auto* platform = static_cast<LinuxPlatform*>(self);
+    platform->deliver_source_ = 0;
+    auto opened = std::move(platform->opened_);
+    platform->opened_.clear();
+    for (auto& urls : opened) {
+        platform->callbacks_.on_open_urls(std::move(urls));
+    }
+    g_application_release(G_APPLICATION(platform->application_.get()));
+    return G_SOURCE_REMOVE;
 }
 
 }  // namespace gtk

@@ -37,6 +37,7 @@ class LinuxPlatform final : public Platform {
     static void on_activate(GApplication* application, gpointer self) noexcept;
     static void on_open(GApplication* application, GFile** files, gint count, const gchar* hint,
                         gpointer self) noexcept;
+    static gboolean deliver_opened(gpointer self) noexcept;
 
     GObjectPtr<GtkApplication> application_;
     std::shared_ptr<MainDispatcher> dispatcher_;
@@ -44,6 +45,9 @@ class LinuxPlatform final : public Platform {
     std::optional<WebSession> session_;
     std::vector<std::unique_ptr<LinuxWindow>> windows_;
     RunCallbacks callbacks_;
+    // URL lists GApplication asked to open, in order, waiting for the main loop's next turn.
+    std::vector<std::vector<std::string>> opened_;
+    guint deliver_source_ = 0;
 };
 
 }  // namespace fw::gtk

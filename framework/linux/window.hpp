@@ -16,8 +16,9 @@ namespace fw::gtk {
 
 class LinuxWindow final : public Window {
   public:
-    LinuxWindow(GtkApplication* application, const WindowConfig& config, const WebSession& session,
-                const AppHandle& app);
+    // The native window, already on its way to the screen when configured visible; its webview comes with
+    // attach_webview, which the backend calls at once after (the window never stays without it).
+    LinuxWindow(GtkApplication* application, const WindowConfig& config, const AppHandle& app);
     ~LinuxWindow() override;
 
     [[nodiscard]] const std::string& label() const noexcept override { return label_; }
@@ -33,6 +34,9 @@ class LinuxWindow final : public Window {
     [[nodiscard]] double scale_factor() const override;
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
+
+    // Creates the window's webview in the session and starts loading the configured page.
+    void attach_webview(const WindowConfig& config, const WebSession& session, const AppHandle& app);
 
     [[nodiscard]] LinuxWebview& webview() noexcept { return *webview_; }
 

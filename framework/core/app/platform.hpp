@@ -56,11 +56,6 @@ class Platform {
     virtual void quit() = 0;
 };
 
-// Defined by the linked backend. When another instance of the application `identifier` already runs, hands it
-// this process's arguments (the URLs to open, or else an activation) and returns true: the caller then ends
-// with status 0. False when this process is the first (or the hand-over did not happen): start up as usual.
-[[nodiscard]] bool hand_over_to_running_instance(std::string_view identifier);
-
 // Defined by the linked backend. An error when the native runtime cannot be created.
 [[nodiscard]] std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppConfig& config);
 

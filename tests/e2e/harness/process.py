@@ -163,6 +163,12 @@ class Process:
             self.rusage = rusage
             self._cond.notify_all()
 
+    @property
+    def exit_time(self) -> float:
+        """time.monotonic() when the program was reaped; 0 while it runs."""
+        with self._cond:
+            return self._exit_time if self.returncode is not None else 0.0
+
     def running(self) -> bool:
         with self._cond:
             return self.returncode is None

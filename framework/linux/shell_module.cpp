@@ -1,0 +1,49 @@
+// Loads the shell module and enters it. The program itself links only GIO (for the hand-over to a running
+// instance); GTK, WebKit and the shell come with the module, so a second start never pays for loading them.
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "framework/core/app/fatal.hpp"
+#include "framework/core/app/launch.hpp"
+
+namespace fw {
+namespace {
+
+// The module of the build tree for a program run from it, else the installed one.
+std::filesystem::path shell_module_path() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path built = BRIVANT_BUILD_SHELL_MODULE;
+    if (!error && exe.parent_path() == built.parent_path() && std::filesystem::exists(built, error)) {
+        return built;
+    }
+    return BRIVANT_INSTALLED_SHELL_MODULE;
+}
+
+}  // namespace
+
+void run_shell_module() {
+    const auto path = shell_module_path();
+    // Local binding: nothing of the module (nor of the libraries it brings) is meant to be found by later loads.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* why = dlerror();
+        fatal_exit(std::string("error while running application: cannot load the shell: ") +
+                   (why != nullptr ? why : path.string()));
+    }
+    using Entry = void (*)();
+    auto* entry = reinterpret_cast<Entry>(dlsym(module, shell_module_entry));
+    if (entry == nullptr) {
+        fatal_exit(std::string("error while running application: the shell module has no ") + shell_module_entry);
+    }
+    entry();
+    // The entry ends the process; should it ever come back, end here as the event loop would.
+    std::exit(0);
+}
+
+}  // namespace fw
