@@ -20,6 +20,8 @@ const settle = (p) => p.then((v) => ({ok: v}), (e) => ({err: e}));
   const during = await Promise.all([settle(api.invoke('get_download_dir')),
       settle(api.invoke('save_download', {filename: 'during.txt', bytes: new Uint8Array([1])}))]);
   const second = settle(api.invoke('pick_download_dir'));
+  // Calls reach the shell in order: once a later one is answered, the second pick has joined the open chooser.
+  await api.invoke('get_download_dir');
   harness.report('during', during);
   harness.report('picked', await Promise.all([first, second]));
   harness.report('after-pick', await settle(api.invoke('get_download_dir')));
