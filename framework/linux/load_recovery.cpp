@@ -326,7 +326,7 @@ void LoadRecovery::recover_ended_process() {
     show_offline(OfflinePage{.problem = LoadProblem::crashed_repeatedly, .target = target}, std::nullopt);
 }
 
-void LoadRecovery::on_responsive_changed(GObject* /*view*/, GParamSpec* /*spec*/, gpointer self) noexcept {
+void LoadRecovery::on_responsive_changed(GObject* /*view*/, GParamSpec* /*property*/, gpointer self) noexcept {
     auto* recovery = static_cast<LoadRecovery*>(self);
     const bool responsive = webkit_web_view_get_is_web_process_responsive(recovery->view_) != FALSE;
     recovery->app_.trace().line("web-process-responsive", responsive ? "yes" : "no");

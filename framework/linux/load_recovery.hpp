@@ -57,7 +57,7 @@ class LoadRecovery {
                                   GTlsCertificateFlags errors, gpointer self) noexcept;
     static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                           gpointer self) noexcept;
-    static void on_responsive_changed(GObject* view, GParamSpec* spec, gpointer self) noexcept;
+    static void on_responsive_changed(GObject* view, GParamSpec* property, gpointer self) noexcept;
     static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self) noexcept;
 
     [[nodiscard]] bool refuse_offline_navigation(WebKitNavigationPolicyDecision* decision, bool new_window);

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include "framework/linux/capabilities/notifier.hpp"
 #include "framework/linux/capabilities/gio_url_opener.hpp"
@@ -173,8 +174,7 @@ void LinuxPlatform::on_open(GApplication* /*application*/, GFile** files, gint c
 gboolean LinuxPlatform::deliver_opened(gpointer self) noexcept {
     auto* platform = static_cast<LinuxPlatform*>(self);
     platform->deliver_source_ = 0;
-    auto opened = std::move(platform->opened_);
-    platform->opened_.clear();
+    auto opened = std::exchange(platform->opened_, {});
     for (auto& urls : opened) {
         platform->callbacks_.on_open_urls(std::move(urls));
     }
