@@ -67,20 +67,23 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
-    // The window first, so it is on screen while the web engine's session and processes start.
+    // The window first, so it is on screen before the web engine is even loaded.
     auto window = std::make_unique<LinuxWindow>(application_.get(), config, app);
-    if (!session_) {
-        auto session = WebSession::create(app, config.options.private_browsing);
-        if (!session) {
-            return std::unexpected(session.error());
+    if (!engine_) {
+        auto engine = load_web_engine(WebEngineSetup{
+            .app = app,
+            .private_browsing = config.options.private_browsing,
+            .on_download = [downloads = downloads_](const WebviewDownload& download) { downloads->report(download); },
+        });
+        if (!engine) {
+            return std::unexpected(engine.error());
         }
-        session_ = std::move(*session);
-        downloads_->attach(session_->network(), app.path());
+        engine_ = std::move(*engine);
         downloads_->on_finished([trace = app.trace()](const WebviewDownload& download) {
             trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
         });
     }
-    window->attach_webview(config, *session_, app);
+    window->attach_webview(config, *engine_, app);
     windows_.push_back(std::move(window));
     return {};
 }
@@ -128,7 +131,7 @@ int LinuxPlatform::run(RunCallbacks callbacks) {
     // Close the windows and release the web session while the loop can still carry WebKit's goodbyes, so
     // its processes end their sessions (and write out site data) rather than being cut off.
     windows_.clear();
-    session_.reset();
+    engine_.reset();
     while (g_main_context_pending(nullptr) != FALSE) {
         g_main_context_iteration(nullptr, FALSE);
     }

@@ -12,7 +12,7 @@
 #include "framework/core/app/platform.hpp"
 #include "framework/linux/capabilities/webview_downloads.hpp"
 #include "framework/linux/gobject_ptr.hpp"
-#include "framework/linux/web_session.hpp"
+#include "framework/linux/web_engine.hpp"
 #include "framework/linux/window.hpp"
 
 namespace fw::gtk {
@@ -42,7 +42,7 @@ class LinuxPlatform final : public Platform {
     GObjectPtr<GtkApplication> application_;
     std::shared_ptr<MainDispatcher> dispatcher_;
     std::shared_ptr<GtkWebviewDownloads> downloads_ = std::make_shared<GtkWebviewDownloads>();
-    std::optional<WebSession> session_;
+    std::unique_ptr<WebEngine> engine_;  // loaded with the first window, once that is on screen
     std::vector<std::unique_ptr<LinuxWindow>> windows_;
     RunCallbacks callbacks_;
     // URL lists GApplication asked to open, in order, waiting for the main loop's next turn.

@@ -29,22 +29,18 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
     if (o.fullscreen) {
         gtk_window_fullscreen(window_.get());
     }
-    // On screen before the web engine starts: starting its processes holds the main thread for a while (the
-    // sandbox's D-Bus proxy is awaited synchronously), so the map request is sent to the display right away
-    // rather than with the next frame.
+    // On screen before the web engine comes: loading its libraries and starting its processes hold the main
+    // thread for a while (the sandbox's D-Bus proxy is awaited synchronously), so the map request is sent to
+    // the display right away rather than with the next frame.
     if (o.visible) {
         gtk_window_present(window_.get());
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_.get())));
     }
 }
 
-void LinuxWindow::attach_webview(const WindowConfig& config, const WebSession& session, const AppHandle& app) {
+void LinuxWindow::attach_webview(const WindowConfig& config, WebEngine& engine, const AppHandle& app) {
     const WindowOptions& o = config.options;
-    // The page's host is resolved by the network process while the webview and its web process start.
-    if (config.url.scheme() == "https" || config.url.scheme() == "http") {
-        webkit_network_session_prefetch_dns(session.network(), std::string(config.url.hostname()).c_str());
-    }
-    webview_ = std::make_unique<LinuxWebview>(o, session, app);
+    webview_ = engine.create_webview(config, app);
     // The minimum applies to the content (the inner size), so it sits on the webview.
     if (o.min_inner_size) {
         gtk_widget_set_size_request(webview_->widget(), o.min_inner_size->width, o.min_inner_size->height);

@@ -10,7 +10,7 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
 #include "framework/linux/gobject_ptr.hpp"
-#include "framework/linux/webview.hpp"
+#include "framework/linux/web_engine.hpp"
 
 namespace fw::gtk {
 
@@ -35,10 +35,10 @@ class LinuxWindow final : public Window {
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
 
-    // Creates the window's webview in the session and starts loading the configured page.
-    void attach_webview(const WindowConfig& config, const WebSession& session, const AppHandle& app);
+    // Creates the window's webview with the engine and starts loading the configured page.
+    void attach_webview(const WindowConfig& config, WebEngine& engine, const AppHandle& app);
 
-    [[nodiscard]] LinuxWebview& webview() noexcept { return *webview_; }
+    [[nodiscard]] EngineWebview& webview() noexcept { return *webview_; }
 
   private:
     static void on_map(GtkWidget* widget, gpointer self) noexcept;
@@ -50,7 +50,7 @@ class LinuxWindow final : public Window {
     std::optional<Size> min_size_;
     std::optional<Size> max_size_;
     GObjectPtr<GtkWindow> window_;
-    std::unique_ptr<LinuxWebview> webview_;
+    std::unique_ptr<EngineWebview> webview_;
 };
 
 }  // namespace fw::gtk

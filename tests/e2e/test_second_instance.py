@@ -9,7 +9,8 @@ from harness import Origin, Session
 from shell import launch, trace_lines, wait_loaded
 
 # What a window or a web process needs; the second instance must load none of it.
-NEVER_LOADED = ("libgtk-4.so", "libwebkitgtk-6.0.so", "libjavascriptcoregtk-6.0.so", "libbrivant-shell.so")
+NEVER_LOADED = ("libgtk-4.so", "libwebkitgtk-6.0.so", "libjavascriptcoregtk-6.0.so", "libbrivant-shell.so",
+                "libbrivant-web-engine.so")
 WEB_PROCESSES = ("WebKitWebProces", "WebKitNetworkP")  # comm is cut at 15 characters
 
 

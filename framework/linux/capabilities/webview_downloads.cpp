@@ -1,116 +1,8 @@
 #include "framework/linux/capabilities/webview_downloads.hpp"
 
-#include <unistd.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <system_error>
-
-#include "framework/core/files/free_name.hpp"
-#include "framework/core/files/new_file.hpp"
-#include "framework/core/files/suggested_name.hpp"
+#include <utility>
 
 namespace fw::gtk {
-namespace {
-
-// One download on its way into the Downloads folder; owned by the WebKitDownload (object data).
-struct Landing {
-    GtkWebviewDownloads* owner;
-    const PathResolver* paths;
-    std::string url;
-    std::filesystem::path folder_path;
-    std::optional<files::Folder> folder;
-    std::string temporary;  // the hidden file WebKit writes into
-    std::string name;       // the cleaned suggested name
-    std::string error;      // set once something failed
-};
-
-constexpr const char* landing_key = "fw-download-landing";
-
-Landing* landing_of(WebKitDownload* download) {
-    return static_cast<Landing*>(g_object_get_data(G_OBJECT(download), landing_key));
-}
-
-std::string content_disposition(WebKitDownload* download) {
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    SoupMessageHeaders* headers = response != nullptr ? webkit_uri_response_get_http_headers(response) : nullptr;
-    const char* value = headers != nullptr ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
-    return value != nullptr ? value : "";
-}
-
-void remove_temporary(Landing& landing) {
-    if (landing.folder && !landing.temporary.empty()) {
-        (void)::unlinkat(landing.folder->fd(), landing.temporary.c_str(), 0);
-        landing.temporary.clear();
-    }
-}
-
-// Sets a hidden temporary file in the Downloads folder as WebKit's destination; on failure cancels.
-gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer /*data*/) noexcept {
-    Landing* landing = landing_of(download);
-    if (landing == nullptr) {
-        return FALSE;
-    }
-    landing->name = files::suggested_file_name(content_disposition(download), suggested != nullptr ? suggested : "",
-                                               landing->url);
-    auto folder_path = landing->paths->download_dir();
-    if (!folder_path) {
-        landing->error = folder_path.error();
-        webkit_download_cancel(download);
-        return TRUE;
-    }
-    landing->folder_path = *folder_path;
-    std::error_code ignored;
-    std::filesystem::create_directories(landing->folder_path, ignored);  // a browser makes Downloads when missing
-    auto folder = files::Folder::open(landing->folder_path);
-    if (!folder) {
-        landing->error = folder.error().message();
-        webkit_download_cancel(download);
-        return TRUE;
-    }
-    auto temporary = files::create_temporary_name(*folder);
-    if (!temporary) {
-        landing->error = temporary.error().message();
-        webkit_download_cancel(download);
-        return TRUE;
-    }
-    landing->folder = std::move(*folder);
-    landing->temporary = std::move(*temporary);
-    webkit_download_set_allow_overwrite(download, TRUE);  // only our own empty temporary file is there
-    webkit_download_set_destination(download, (landing->folder_path / landing->temporary).c_str());
-    return TRUE;
-}
-
-void on_download_failed(WebKitDownload* download, GError* error, gpointer /*data*/) noexcept {
-    if (Landing* landing = landing_of(download); landing != nullptr && landing->error.empty()) {
-        landing->error = error != nullptr ? error->message : "download failed";
-    }
-}
-
-// Emitted after a failure too: then the temporary file goes, otherwise it takes its free name.
-void on_download_finished(WebKitDownload* download, gpointer /*data*/) noexcept {
-    Landing* landing = landing_of(download);
-    if (landing == nullptr) {
-        return;
-    }
-    WebviewDownload outcome{.url = landing->url, .path = {}, .error = landing->error};
-    if (outcome.error.empty() && landing->folder && !landing->temporary.empty()) {
-        auto moved = files::move_under_free_name(*landing->folder, landing->temporary, landing->name);
-        if (moved) {
-            landing->temporary.clear();
-            outcome.path = landing->folder_path / *moved;
-        } else {
-            outcome.error = moved.error().message();
-        }
-    } else if (outcome.error.empty()) {
-        outcome.error = "no destination";
-    }
-    remove_temporary(*landing);
-    landing->owner->report(outcome);
-}
-
-}  // namespace
 
 void GtkWebviewDownloads::on_finished(Listener listener) {
     listeners_.push_back(std::move(listener));
@@ -120,32 +12,6 @@ void GtkWebviewDownloads::report(const WebviewDownload& download) const {
     for (const auto& listener : listeners_) {
         listener(download);
     }
-}
-
-void GtkWebviewDownloads::attach(WebKitNetworkSession* network, const PathResolver& paths) {
-    paths_ = &paths;
-    g_signal_connect(network, "download-started", G_CALLBACK(on_download_started), this);
-}
-
-void GtkWebviewDownloads::on_download_started(WebKitNetworkSession* /*network*/, WebKitDownload* download,
-                                              gpointer self) noexcept {
-    auto* downloads = static_cast<GtkWebviewDownloads*>(self);
-    const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-    auto* landing = new Landing{.owner = downloads,  // NOLINT: owned by the download object from here
-                                .paths = downloads->paths_,
-                                .url = uri != nullptr ? uri : "",
-                                .folder_path = {},
-                                .folder = std::nullopt,
-                                .temporary = {},
-                                .name = {},
-                                .error = {}};
-    g_object_set_data_full(G_OBJECT(download), landing_key, landing, [](gpointer data) {
-        std::unique_ptr<Landing> owned(static_cast<Landing*>(data));
-        remove_temporary(*owned);
-    });
-    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
-    g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), nullptr);
-    g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), nullptr);
 }
 
 }  // namespace fw::gtk

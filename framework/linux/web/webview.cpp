@@ -1,4 +1,4 @@
-#include "framework/linux/webview.hpp"
+#include "framework/linux/web/webview.hpp"
 
 #include "framework/core/assets/asset_address.hpp"
 #include "framework/core/files/suggested_name.hpp"

@@ -12,12 +12,13 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
 #include "framework/linux/gobject_ptr.hpp"
-#include "framework/linux/load_recovery.hpp"
-#include "framework/linux/web_session.hpp"
+#include "framework/linux/web_engine.hpp"
+#include "framework/linux/web/load_recovery.hpp"
+#include "framework/linux/web/web_session.hpp"
 
 namespace fw::gtk {
 
-class LinuxWebview final : public Webview {
+class LinuxWebview final : public EngineWebview {
   public:
     // Creates the widget; the caller puts it into its window and then calls navigate().
     LinuxWebview(const WindowOptions& options, const WebSession& session, AppHandle app);
@@ -32,7 +33,7 @@ class LinuxWebview final : public Webview {
     [[nodiscard]] PhysicalSize size() const override;
     void deliver_event(std::uint32_t handler, const std::string& message) override;
 
-    [[nodiscard]] GtkWidget* widget() const noexcept { return GTK_WIDGET(view_.get()); }
+    [[nodiscard]] GtkWidget* widget() const noexcept override { return GTK_WIDGET(view_.get()); }
 
   private:
     static gboolean decide_response(WebKitResponsePolicyDecision* decision) noexcept;

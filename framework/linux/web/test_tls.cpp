@@ -1,4 +1,4 @@
-#include "framework/linux/test_tls.hpp"
+#include "framework/linux/web/test_tls.hpp"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "framework/linux/load_recovery.hpp"
+#include "framework/linux/web/load_recovery.hpp"
 
 #include <sys/random.h>
 

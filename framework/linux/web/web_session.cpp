@@ -1,10 +1,10 @@
-#include "framework/linux/web_session.hpp"
+#include "framework/linux/web/web_session.hpp"
 
 #include <filesystem>
 
-#include "framework/linux/asset_scheme.hpp"
+#include "framework/linux/web/asset_scheme.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
-#include "framework/linux/test_tls.hpp"
+#include "framework/linux/web/test_tls.hpp"
 
 namespace fw::gtk {
 

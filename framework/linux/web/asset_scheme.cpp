@@ -1,4 +1,4 @@
-#include "framework/linux/asset_scheme.hpp"
+#include "framework/linux/web/asset_scheme.hpp"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,42 @@
+#include "framework/linux/web/web_engine.hpp"
+
+#include <utility>
+
+#include "framework/linux/web/download_landing.hpp"
+#include "framework/linux/web/web_session.hpp"
+#include "framework/linux/web/webview.hpp"
+
+namespace fw::gtk {
+namespace {
+
+class WebKitEngine final : public WebEngine {
+  public:
+    WebKitEngine(WebSession session, std::unique_ptr<DownloadLanding> downloads)
+        : downloads_(std::move(downloads)), session_(std::move(session)) {}
+
+    std::unique_ptr<EngineWebview> create_webview(const WindowConfig& config, const AppHandle& app) override {
+        // The page's host is resolved by the network process while the webview and its web process start.
+        if (config.url.scheme() == "https" || config.url.scheme() == "http") {
+            webkit_network_session_prefetch_dns(session_.network(), std::string(config.url.hostname()).c_str());
+        }
+        return std::make_unique<LinuxWebview>(config.options, session_, app);
+    }
+
+  private:
+    std::unique_ptr<DownloadLanding> downloads_;  // outlives the session, whose downloads it handles
+    WebSession session_;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<WebEngine>, std::string> start_webkit_engine(const WebEngineSetup& setup) {
+    auto session = WebSession::create(setup.app, setup.private_browsing);
+    if (!session) {
+        return std::unexpected(session.error());
+    }
+    auto downloads = std::make_unique<DownloadLanding>(setup.on_download);
+    downloads->attach(session->network(), setup.app.path());
+    return std::make_unique<WebKitEngine>(std::move(*session), std::move(downloads));
+}
+
+}  // namespace fw::gtk
