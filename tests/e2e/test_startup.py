@@ -36,12 +36,13 @@ with Origin() as origin, Session() as session:
     loads = [event for event in events if event[0] == "load"]
     webkit = [event for event in loads if "libwebkitgtk-6.0.so" in event[1]]
     assert len(webkit) == 1 and webkit[0][2].endswith("/libbrivant-web-engine.so"), webkit
-    engine = next(i for i, event in enumerate(events) if event[0] == "load" and event[1].endswith(
-        "/libbrivant-web-engine.so"))
+
+    def loaded(module: str) -> int:
+        return next(i for i, event in enumerate(events) if event[0] == "load" and event[1].endswith("/" + module))
+
     last_plugin = max(i for i, event in enumerate(events) if event[0] == "trace" and event[1].startswith("plugin-init"))
     window_created = events.index(("trace", "window-created main"))
-    assert last_plugin < engine < window_created, events[last_plugin:window_created + 1]
-    assert any(event[1].endswith("/libbrivant-shell.so") for event in loads[:engine]), loads
+    assert loaded("libbrivant-shell.so") < last_plugin < loaded("libbrivant-web-engine.so") < window_created, events
 
     # A second start is handed to the running instance over the session bus and ends at once.
     second = launch(session)
