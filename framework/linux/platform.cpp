@@ -24,8 +24,8 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     }
     // Icons the program carries (a GResource under /fw/icons, laid out like hicolor: 32x32/apps/...) are
     // found like installed ones, so the window has its icon also when run from the build tree.
+    // The windows get the icon once the first is on screen (see create_window).
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), "/fw/icons");
-    gtk_window_set_default_icon_name(config.identifier.c_str());
     // The name the desktop shows for the application where it has no .desktop entry to read it from
     // (notifications, for one).
     g_set_application_name(config.product_name.c_str());
@@ -40,6 +40,9 @@ LinuxPlatform::LinuxPlatform(GObjectPtr<GtkApplication> application)
     : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {}
 
 LinuxPlatform::~LinuxPlatform() {
+    if (icon_source_ != 0) {
+        g_source_remove(icon_source_);
+    }
     if (deliver_source_ != 0) {
         g_source_remove(deliver_source_);
         g_application_release(G_APPLICATION(application_.get()));
@@ -68,7 +71,7 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
     // The window first, so it is on screen before the web engine is even loaded.
-    auto window = std::make_unique<LinuxWindow>(application_.get(), config, app);
+    auto window = std::make_unique<LinuxWindow>(application_.get(), config);
     if (!engine_) {
         auto engine = load_web_engine(WebEngineSetup{
             .app = app,
@@ -85,7 +88,25 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
     }
     window->attach_webview(config, *engine_, app);
     windows_.push_back(std::move(window));
+    // The icon after the first window's first frame: GTK loads every size the icon theme has when a window
+    // with an icon is realised, which would hold the window back.
+    if (!icon_set_ && icon_source_ == 0) {
+        icon_source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_default_icon, this, nullptr);
+    }
     return {};
+}
+
+gboolean LinuxPlatform::set_default_icon(gpointer self) noexcept {
+    auto* platform = static_cast<LinuxPlatform*>(self);
+    platform->icon_source_ = 0;
+    platform->icon_set_ = true;
+    const char* icon = g_application_get_application_id(G_APPLICATION(platform->application_.get()));
+    // The windows there are now, and every one after them (file choosers included).
+    for (const auto& window : platform->windows_) {
+        window->set_icon(icon);
+    }
+    gtk_window_set_default_icon_name(icon);
+    return G_SOURCE_REMOVE;
 }
 
 Window* LinuxPlatform::window(std::string_view label) {

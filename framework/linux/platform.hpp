@@ -38,6 +38,7 @@ class LinuxPlatform final : public Platform {
     static void on_open(GApplication* application, GFile** files, gint count, const gchar* hint,
                         gpointer self) noexcept;
     static gboolean deliver_opened(gpointer self) noexcept;
+    static gboolean set_default_icon(gpointer self) noexcept;
 
     GObjectPtr<GtkApplication> application_;
     std::shared_ptr<MainDispatcher> dispatcher_;
@@ -48,6 +49,8 @@ class LinuxPlatform final : public Platform {
     // URL lists GApplication asked to open, in order, waiting for the main loop's next turn.
     std::vector<std::vector<std::string>> opened_;
     guint deliver_source_ = 0;
+    guint icon_source_ = 0;
+    bool icon_set_ = false;
 };
 
 }  // namespace fw::gtk

@@ -6,7 +6,7 @@
 
 namespace fw::gtk {
 
-LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config, const AppHandle& app)
+LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config)
     : label_(config.options.label),
       center_(config.options.center),
       maximizable_(config.options.maximizable),
@@ -20,7 +20,6 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
     gtk_window_set_resizable(window_.get(), o.resizable ? TRUE : FALSE);
     gtk_window_set_decorated(window_.get(), o.decorations ? TRUE : FALSE);
     gtk_window_set_deletable(window_.get(), o.closable ? TRUE : FALSE);
-    gtk_window_set_icon_name(window_.get(), app.config().identifier.c_str());
 
     g_signal_connect(window_.get(), "map", G_CALLBACK(on_map), this);
     if (o.maximized) {
@@ -47,6 +46,10 @@ void LinuxWindow::attach_webview(const WindowConfig& config, WebEngine& engine, 
     }
     gtk_window_set_child(window_.get(), webview_->widget());
     webview_->navigate(config.url);
+}
+
+void LinuxWindow::set_icon(const char* name) {
+    gtk_window_set_icon_name(window_.get(), name);
 }
 
 LinuxWindow::~LinuxWindow() {

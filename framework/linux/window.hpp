@@ -18,7 +18,7 @@ class LinuxWindow final : public Window {
   public:
     // The native window, already on its way to the screen when configured visible; its webview comes with
     // attach_webview, which the backend calls at once after (the window never stays without it).
-    LinuxWindow(GtkApplication* application, const WindowConfig& config, const AppHandle& app);
+    LinuxWindow(GtkApplication* application, const WindowConfig& config);
     ~LinuxWindow() override;
 
     [[nodiscard]] const std::string& label() const noexcept override { return label_; }
@@ -34,6 +34,9 @@ class LinuxWindow final : public Window {
     [[nodiscard]] double scale_factor() const override;
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
+
+    // The themed icon the desktop shows for the window.
+    void set_icon(const char* name);
 
     // Creates the window's webview with the engine and starts loading the configured page.
     void attach_webview(const WindowConfig& config, WebEngine& engine, const AppHandle& app);
