@@ -88,10 +88,17 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
     }
     window->attach_webview(config, *engine_, app);
     windows_.push_back(std::move(window));
-    // The icon after the first window's first frame: GTK loads every size the icon theme has when a window
-    // with an icon is realised, which would hold the window back.
+    // The icon once the first page has loaded (or a few seconds on, should it still be loading): a window
+    // with an icon loads every size the icon theme has and sends them all to the display, tens of milliseconds
+    // of the main thread that would otherwise hold back the window or the page.
     if (!icon_set_ && icon_source_ == 0) {
-        icon_source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_default_icon, this, nullptr);
+        icon_source_ = g_timeout_add_seconds(icon_at_latest_s, set_default_icon, this);
+        windows_.back()->webview().when_first_load_ends([this] {
+            if (!icon_set_) {
+                g_source_remove(icon_source_);
+                icon_source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_default_icon, this, nullptr);
+            }
+        });
     }
     return {};
 }

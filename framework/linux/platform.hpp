@@ -49,6 +49,7 @@ class LinuxPlatform final : public Platform {
     // URL lists GApplication asked to open, in order, waiting for the main loop's next turn.
     std::vector<std::vector<std::string>> opened_;
     guint deliver_source_ = 0;
+    static constexpr guint icon_at_latest_s = 3;
     guint icon_source_ = 0;
     bool icon_set_ = false;
 };

@@ -21,6 +21,9 @@ namespace fw::gtk {
 class EngineWebview : public Webview {
   public:
     [[nodiscard]] virtual GtkWidget* widget() const noexcept = 0;
+
+    // `then` runs once, when the first load of the main frame has ended (finished or failed; main thread).
+    virtual void when_first_load_ends(std::function<void()> then) = 0;
 };
 
 // The engine's state every webview of the application shares (its web context and network session).

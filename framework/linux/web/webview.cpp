@@ -1,5 +1,7 @@
 #include "framework/linux/web/webview.hpp"
 
+#include <utility>
+
 #include "framework/core/assets/asset_address.hpp"
 #include "framework/core/files/suggested_name.hpp"
 #include "framework/js/page_globals.hpp"
@@ -138,10 +140,16 @@ gboolean LinuxWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDec
 }
 
 void LinuxWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
-    const auto* webview = static_cast<LinuxWebview*>(self);
-    if (event == WEBKIT_LOAD_FINISHED && webview->label_ == "main") {
+    auto* webview = static_cast<LinuxWebview*>(self);
+    if (event != WEBKIT_LOAD_FINISHED) {
+        return;
+    }
+    if (webview->label_ == "main") {
         const char* uri = webkit_web_view_get_uri(view);
         webview->app_.trace().line("load-finished", uri != nullptr ? uri : "");
+    }
+    if (auto then = std::exchange(webview->first_load_ended_, {})) {
+        then();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <webkit/webkit.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ class LinuxWebview final : public EngineWebview {
     void deliver_event(std::uint32_t handler, const std::string& message) override;
 
     [[nodiscard]] GtkWidget* widget() const noexcept override { return GTK_WIDGET(view_.get()); }
+    void when_first_load_ends(std::function<void()> then) override { first_load_ended_ = std::move(then); }
 
   private:
     static gboolean decide_response(WebKitResponsePolicyDecision* decision) noexcept;
@@ -44,6 +46,7 @@ class LinuxWebview final : public EngineWebview {
     std::string label_;
     AppHandle app_;
     GObjectPtr<WebKitWebView> view_;
+    std::function<void()> first_load_ended_;
     std::unique_ptr<LoadRecovery> recovery_;  // after view_: disconnects from it before it goes
 };
 
