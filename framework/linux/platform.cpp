@@ -24,7 +24,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     }
     // Icons the program carries (a GResource under /fw/icons, laid out like hicolor: 32x32/apps/...) are
     // found like installed ones, so the window has its icon also when run from the build tree.
-    // The windows get the icon once the first is on screen (see create_window).
+    // The windows get their icon once the first page has loaded (see create_window).
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), "/fw/icons");
     // The name the desktop shows for the application where it has no .desktop entry to read it from
     // (notifications, for one).
