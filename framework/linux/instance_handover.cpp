@@ -6,7 +6,6 @@
 
 #include <gio/gio.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +17,7 @@
 namespace fw {
 namespace {
 
-struct GVariantUnref {
-    void operator()(GVariant* value) const noexcept { g_variant_unref(value); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+using gtk::GVariantPtr;
 
 bool name_has_owner(GDBusConnection* bus, const std::string& name) {
     const GVariantPtr reply(g_dbus_connection_call_sync(

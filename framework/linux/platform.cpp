@@ -91,10 +91,10 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
     // The icon once the first page has loaded (or a few seconds on, should it still be loading): a window
     // with an icon loads every size the icon theme has and sends them all to the display, tens of milliseconds
     // of the main thread that would otherwise hold back the window or the page.
-    if (!icon_set_ && icon_source_ == 0) {
+    if (windows_.size() == 1) {
         icon_source_ = g_timeout_add_seconds(icon_at_latest_s, set_default_icon, this);
         windows_.back()->webview().when_first_load_ends([this] {
-            if (!icon_set_) {
+            if (icon_source_ != 0) {
                 g_source_remove(icon_source_);
                 icon_source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, set_default_icon, this, nullptr);
             }
@@ -106,7 +106,6 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
 gboolean LinuxPlatform::set_default_icon(gpointer self) noexcept {
     auto* platform = static_cast<LinuxPlatform*>(self);
     platform->icon_source_ = 0;
-    platform->icon_set_ = true;
     const char* icon = g_application_get_application_id(G_APPLICATION(platform->application_.get()));
     // The windows there are now, and every one after them (file choosers included).
     for (const auto& window : platform->windows_) {

@@ -6,7 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/core/app/platform.hpp"
@@ -50,8 +50,7 @@ class LinuxPlatform final : public Platform {
     std::vector<std::vector<std::string>> opened_;
     guint deliver_source_ = 0;
     static constexpr guint icon_at_latest_s = 3;
-    guint icon_source_ = 0;
-    bool icon_set_ = false;
+    guint icon_source_ = 0;  // the icon is still to come for the windows shown so far
 };
 
 }  // namespace fw::gtk
