@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/linux/web/download_landing.hpp"
+#include "framework/linux/web/test_tls.hpp"
 #include "framework/linux/web/web_session.hpp"
 #include "framework/linux/web/webview.hpp"
 
@@ -19,12 +20,25 @@ class WebKitEngine final : public WebEngine {
         if (config.url.scheme() == "https" || config.url.scheme() == "http") {
             webkit_network_session_prefetch_dns(session_.network(), std::string(config.url.hostname()).c_str());
         }
-        return std::make_unique<LinuxWebview>(config.options, session_, app);
+        auto webview = std::make_unique<LinuxWebview>(config.options, session_, app);
+        if (!test_certificate_trusted_) {
+            // A test build's certificate is trusted once the first page has been asked for rather than before:
+            // reading it starts the TLS library, which would otherwise hold back the web process's start. It is
+            // still in time: the web process asks this thread for the navigation's policy before it fetches
+            // anything, so the network process has the certificate before any connection is made.
+            webview->after_first_navigation([this, app] {
+                if (!std::exchange(test_certificate_trusted_, true)) {
+                    trust_test_certificate(session_.network(), app.config());
+                }
+            });
+        }
+        return webview;
     }
 
   private:
     std::unique_ptr<DownloadLanding> downloads_;  // outlives the session, whose downloads it handles
     WebSession session_;
+    bool test_certificate_trusted_ = false;  // test builds; release builds have no certificate to trust
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "framework/linux/web/asset_scheme.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
-#include "framework/linux/web/test_tls.hpp"
 
 namespace fw::gtk {
 
@@ -32,7 +31,6 @@ std::expected<WebSession, std::string> WebSession::create(const AppHandle& app, 
     }
     // Certificates are always checked; a failure reaches the view, which never goes on to the page.
     webkit_network_session_set_tls_errors_policy(session.network_.get(), WEBKIT_TLS_ERRORS_POLICY_FAIL);
-    trust_test_certificate(session.network_.get(), app.config());
     return session;
 }
 

@@ -86,6 +86,9 @@ std::string LinuxWebview::url() const {
 void LinuxWebview::navigate(const Url& url) {
     recovery_->expect_shell_load(std::string(url.href()));
     webkit_web_view_load_uri(view_.get(), std::string(url.href()).c_str());
+    if (auto then = std::exchange(first_navigation_started_, {})) {
+        then();
+    }
 }
 
 // A response marked as an attachment, or a page the webview cannot show, is saved as a download (into the

@@ -36,6 +36,8 @@ class LinuxWebview final : public EngineWebview {
 
     [[nodiscard]] GtkWidget* widget() const noexcept override { return GTK_WIDGET(view_.get()); }
     void when_first_load_ends(std::function<void()> then) override { first_load_ended_ = std::move(then); }
+    // Runs `then` once, as soon as the first load this webview is asked for has been started (navigate()).
+    void after_first_navigation(std::function<void()> then) { first_navigation_started_ = std::move(then); }
 
   private:
     static gboolean decide_response(WebKitResponsePolicyDecision* decision) noexcept;
@@ -47,6 +49,7 @@ class LinuxWebview final : public EngineWebview {
     AppHandle app_;
     GObjectPtr<WebKitWebView> view_;
     std::function<void()> first_load_ended_;
+    std::function<void()> first_navigation_started_;
     std::unique_ptr<LoadRecovery> recovery_;  // after view_: disconnects from it before it goes
 };
 
