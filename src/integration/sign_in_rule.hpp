@@ -12,7 +12,8 @@ namespace app_lib {
 inline constexpr std::string_view sign_in_path = "/desktop-auth";
 
 // Whether `target` is the sign-in start page on `sign_in_host`: the host exactly, the path exactly once
-// its trailing slashes are removed; port, credentials, query and fragment are not compared. Only http and
+// its trailing slashes are removed and escapes of unreserved characters ("%2D", "%64") decoded, as the
+// server will read it; port, credentials, query and fragment are not compared. Only http and
 // https targets match, so no page can hand a file: or custom-scheme URL to the system's handlers.
 // Never allocates.
 [[nodiscard]] bool is_sign_in_start(const fw::Url& target, std::string_view sign_in_host) noexcept;

@@ -1,9 +1,11 @@
 """The sign-in start page goes to the default browser, never into the window: from a link, from a script, from an
-iframe and from a target=_blank link the fake default browser gets its exact text once, and the window stays on its
-page. A target=_blank link elsewhere goes to the browser too; ordinary navigations proceed. With no handler at all
+iframe, from a redirect and from a target=_blank link the fake default browser gets its exact text once, also when
+the path escapes characters the server reads plainly ("/desktop%2Dauth"), and the window stays on its page. A target=_blank link elsewhere goes to the browser too; ordinary navigations proceed. With no handler at all
 the navigation is still cancelled and the shell carries on."""
 
-from harness import Origin, Session
+import urllib.parse
+
+from harness import Origin, Response, Session
 from desktop_handlers import FakeBrowser
 from shell import launch, trace_lines, wait_loaded
 
@@ -21,6 +23,8 @@ def page(elsewhere: str) -> str:
         for i, (href, target) in enumerate(targets))
     return (f'<!doctype html><style>body {{ margin: 0 }} a {{ display: block; height: {STRIPE}px }}</style>'
             f'{stripes}<iframe src="/desktop-auth?from=iframe#i" width="10" height="10"></iframe>'
+            '<iframe src="/desktop%2Dauth?from=escaped#e" width="10" height="10"></iframe>'
+            '<iframe src="/redirect" width="10" height="10"></iframe>'
             '<script src="/__harness.js"></script><script>'
             'let clicks = 0; document.addEventListener("click", () => harness.report("clicks", ++clicks), true);'
             'setTimeout(() => { location.href = "/desktop-auth?from=script#s"; }, 200);'
@@ -43,28 +47,34 @@ with Origin() as origin, Session() as session:
     elsewhere = origin.url("/elsewhere?x=1#top", host="other.localhost")
     origin.route("/", page(elsewhere))
     origin.route("/desktop-auth-return", "<!doctype html><p>returned</p>")
+    origin.route("/redirect", lambda request: Response(302, b"", "text/plain",
+                                                       {"Location": "/%64esktop-auth?from=redirect"}))
     shell = launch(session)
     home = origin.url("/")
     wait_loaded(shell, home)
     assert origin.wait_report("ready") == home
 
-    # The iframe and the script navigation (no click involved) come first, in either order.
-    expected_first = {origin.url("/desktop-auth?from=iframe#i"), origin.url("/desktop-auth?from=script#s")}
-    assert set(browser.wait_opened(2)) == expected_first, browser.opened()
+    # The iframes, the redirect and the script navigation (no click involved) come first, in any order; the
+    # browser gets each URL as the page wrote it, escapes and all.
+    expected_first = {origin.url("/desktop-auth?from=iframe#i"), origin.url("/desktop%2Dauth?from=escaped#e"),
+                      origin.url("/%64esktop-auth?from=redirect"), origin.url("/desktop-auth?from=script#s")}
+    assert set(browser.wait_opened(4)) == expected_first, browser.opened()
 
     window = session.find_window("^Brivant$", pid=shell.pid)
     click_stripe(session, window, LINK)
-    assert browser.wait_opened(3)[2] == origin.url("/desktop-auth?from=link&x=1#frag"), browser.opened()
+    assert browser.wait_opened(5)[4] == origin.url("/desktop-auth?from=link&x=1#frag"), browser.opened()
     wait_clicks(origin, 1)
     click_stripe(session, window, BLANK)
-    assert browser.wait_opened(4)[3] == origin.url("/desktop-auth/?from=blank"), browser.opened()
+    assert browser.wait_opened(6)[5] == origin.url("/desktop-auth/?from=blank"), browser.opened()
     wait_clicks(origin, 2)
     click_stripe(session, window, ELSEWHERE)
-    assert browser.wait_opened(5)[4] == elsewhere, browser.opened()
+    assert browser.wait_opened(7)[6] == elsewhere, browser.opened()
     wait_clicks(origin, 3)
 
-    # The window never left its page: one load of it, nothing asked of /desktop-auth, no second window.
-    assert origin.requests("/desktop-auth") == [], [r.query for r in origin.requests("/desktop-auth")]
+    # The window never left its page: one load of it, nothing asked of /desktop-auth in any spelling, no second
+    # window.
+    asked = [r.path for r in origin.requests() if urllib.parse.unquote(r.path).rstrip("/") == "/desktop-auth"]
+    assert asked == [], asked
     assert [line for line in trace_lines(shell) if line.startswith("load-finished")] == [f"load-finished {home}"]
     assert origin.requests("/elsewhere") == []
     assert session.window_names().count("Brivant") == 1, session.window_names()
@@ -73,7 +83,7 @@ with Origin() as origin, Session() as session:
     click_stripe(session, window, RETURN)
     assert origin.wait_request("/desktop-auth-return", 30).query == "from=link"
     wait_loaded(shell, origin.url("/desktop-auth-return?from=link"))
-    assert len(browser.opened()) == 5, browser.opened()
+    assert len(browser.opened()) == 7, browser.opened()
     assert shell.running()
 
 # No default browser at all: the launch fails, the navigation is still cancelled, nothing is shown or crashes.

@@ -18,6 +18,9 @@ CASES = [
     (["brivant://auth/callback?first=1", "brivant://auth/callback?second=2"], "first=1"),
     (["brivant://elsewhere/other/path?code=abc123&state=xyz"], "code=abc123&state=xyz"),
     (["brivant://auth/callback?name=O'Brien"], "name=O%27Brien"),
+    # Only links of the application's scheme are sign-in returns: the first of them counts.
+    (["https://evil.example/x?first=1", "brivant://auth?second=1"], "second=1"),
+    (["BRIVANT://auth?upper=1"], "upper=1"),
 ]
 
 
@@ -55,6 +58,15 @@ with Origin() as origin, Session(window_manager=True) as session:
         wait_return(origin, shell, query, since_requests, since_lines)
     # Only the first link of a request counted: the second one's query never arrived.
     assert not any(r.query == "second=2" for r in origin.requests("/desktop-auth-return"))
+
+    # A request with links of other schemes only moves nothing; each dropped link is traced.
+    since_requests, since_lines = len(origin.requests()), shell.stderr_count()
+    hand_over(session, ["https://evil.example/x?steal=1", "file:///tmp/x?steal=2"])
+    # (GIO takes a file: argument for a file and hands its URI over with the "?" escaped.)
+    shell.wait_stderr(r"^brivant-trace: deep-link-dropped file:///tmp/x(\?|%3F)steal=2$", 30, since=since_lines)
+    dropped = [line for line in trace_lines(shell) if line.startswith("deep-link-dropped https://evil.example/x?steal")]
+    assert dropped == ["deep-link-dropped https://evil.example/x?steal=1"], dropped
+    assert not any("steal" in r.query for r in origin.requests("/desktop-auth-return"))
 
     # The same link twice navigates twice.
     since = len(origin.requests())

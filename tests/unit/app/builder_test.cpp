@@ -20,7 +20,7 @@ AppContext context_with_windows(std::vector<std::string> labels) {
     source.version = "1.0.0";
     source.identifier = "app.example.desktop";
     source.dev_url = "http://localhost:3000/";
-    source.plugins_json = "{}";
+    source.plugins_json = R"({"deep-link": {"desktop": {"schemes": ["Brivant"]}}})";
     for (auto& label : labels) {
         WindowSource window;
         window.options.label = std::move(label);
@@ -142,9 +142,10 @@ TEST(App, OpenedUrlsReachTheDeepLinkSubscriptionMadeInSetup) {
     EXPECT_EQ(received, log.open_requests);
 }
 
-TEST(App, EachOpenRequestIsOneEventOfTheSerialisedLinksThatParse) {
+// The deep-link event payloads the platform's open requests give, in order.
+std::vector<Json> deep_link_payloads(std::vector<std::vector<std::string>> open_requests) {
     PlatformLog log;
-    log.open_requests = {{"brivant://Host/p?a=1#f", "not a url", "BRIVANT://x/?q=%41 b"}, {"::"}, {}};
+    log.open_requests = std::move(open_requests);
     std::vector<Json> payloads;
     Builder builder;
     builder.plugin(plugins::deep_link());
@@ -154,11 +155,28 @@ TEST(App, EachOpenRequestIsOneEventOfTheSerialisedLinksThatParse) {
         return {};
     });
     auto app = builder.build(context_with_windows({"main"}), std::make_unique<FakePlatform>(log));
-    ASSERT_TRUE(app);
-    (void)app->run_loop();
+    EXPECT_TRUE(app);
+    if (app) {
+        (void)app->run_loop();
+    }
+    return payloads;
+}
+
+TEST(App, EachOpenRequestIsOneEventOfTheSerialisedLinksThatParse) {
     // A custom scheme keeps its host's case; the scheme is lower-cased and the space in the query encoded.
-    EXPECT_EQ(payloads, (std::vector<Json>{Json::array({"brivant://Host/p?a=1#f", "brivant://x/?q=%41%20b"}),
-                                           Json::array(), Json::array()}));
+    EXPECT_EQ(
+        deep_link_payloads({{"brivant://Host/p?a=1#f", "not a url", "BRIVANT://x/?q=%41 b"}, {"::"}, {}}),
+        (std::vector<Json>{Json::array({"brivant://Host/p?a=1#f", "brivant://x/?q=%41%20b"}), Json::array(),
+                           Json::array()}));
+}
+
+TEST(App, OnlyLinksOfTheDeclaredSchemesAreAnnounced) {
+    EXPECT_EQ(deep_link_payloads(
+                  {{"https://evil.example/x?steal=1", "brivant://auth?second=1", "brivant-x://a?b=1"},
+                   {"mailto:a@b.example", "file:///etc/passwd", "brivant:opaque?x=1"},
+                   {"javascript:alert(1)", "http://brivant/?x"}}),
+              (std::vector<Json>{Json::array({"brivant://auth?second=1"}),
+                                 Json::array({"brivant:opaque?x=1"}), Json::array()}));
 }
 
 TEST(App, NavigationProceedsOnlyWhenEveryHookAgrees) {

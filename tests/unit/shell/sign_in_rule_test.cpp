@@ -68,6 +68,22 @@ std::vector<RuleCase> rule_cases() {
         {"ws://{host}/desktop-auth", false},
         {"ftp://{host}/desktop-auth", false},
         {"brivant-asset://localhost/", false},
+        // Escapes of unreserved characters reach the server decoded, so they match; other escapes do not.
+        {"https://{host}/desktop%2Dauth", true},
+        {"https://{host}/desktop%2dauth", true},
+        {"https://{host}/%64esktop-auth", true},
+        {"https://{host}/%64%65%73%6B%74%6F%70%2D%61%75%74%68", true},
+        {"https://{host}/desktop-aut%68/?x=%41", true},
+        {"http://{host}/desktop%2Dauth/", true},
+        {"https://{host}/%2Fdesktop-auth", false},
+        {"https://{host}/desktop-auth%2F", false},
+        {"https://{host}/desktop%20auth", false},
+        {"https://{host}/desktop%2Dauth%00", false},
+        {"https://{host}/desktop%2-auth", false},
+        {"https://{host}/desktop-auth%", false},
+        {"https://{host}/%44esktop-auth", false},  // "D": decoded, still the other letter case
+        {"https://{host}/desktop%2Dauth-return", false},
+        {"https://other.localhost/desktop%2Dauth", false},
     };
 }
 
