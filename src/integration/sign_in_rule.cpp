@@ -23,6 +23,9 @@ using SignInPathBuffer = std::array<char, sign_in_path.size()>;
 
 std::optional<std::string_view> decoded_to_sign_in_length(std::string_view path,
                                                           SignInPathBuffer& buffer) noexcept {
+    if (path.find('%') == std::string_view::npos) {
+        return path.size() == buffer.size() ? std::optional(path) : std::nullopt;
+    }
     if (path.size() < buffer.size() || path.size() > 3 * buffer.size()) {
         return std::nullopt;
     }
