@@ -41,8 +41,9 @@ Result reset_download_dir(const fw::AppHandle& app) {
     return fw::Json(nullptr);
 }
 
-// Arguments first (`filename`, then `bytes`): a bad call resolves no folder and writes nothing.
-Result save_download(const fw::AppHandle& app, const fw::Invoke& call) {
+// Arguments first (`filename`, then `bytes`): a bad call resolves no folder and writes nothing. Runs on a
+// worker: checking a large array, reading the preference and writing the file all grow with the call.
+Result save_download(const fw::PathResolver& paths, const fw::Invoke& call) {
     const fw::ipc::Args args(call);
     auto filename = args.get<std::string>("filename");
     if (!filename) {
@@ -52,7 +53,7 @@ Result save_download(const fw::AppHandle& app, const fw::Invoke& call) {
     if (!bytes) {
         return std::unexpected(std::move(bytes.error()));
     }
-    auto folder = effective_download_dir(app);
+    auto folder = effective_download_dir(paths);
     if (!folder) {
         return std::unexpected(std::move(folder.error()));
     }
@@ -61,6 +62,16 @@ Result save_download(const fw::AppHandle& app, const fw::Invoke& call) {
         return std::unexpected(fmt::format("Pisanje nije uspelo: {}", name.error().message()));
     }
     return path_text(*folder / *name);
+}
+
+// Saves go to the serial lane: the window stays responsive while a large file is written, and two saves
+// still take their free names in the order they were called ("x", then "x (1)"). The worker gets a copy of
+// the path rules, not the application (see pick_download_dir).
+void start_save_download(const fw::AppHandle& app, fw::Invoke& call) {
+    fw::Responder responder = std::move(call.responder);
+    app.tasks().spawn_serial(
+        [paths = app.path(), call = std::move(call)] { return save_download(paths, call); },
+        [responder = std::move(responder)](Result result) mutable { answer(responder, std::move(result)); });
 }
 
 // After the dialog: a chosen path that names a folder is stored (off the main thread), and the path is the
@@ -76,20 +87,20 @@ Result store_choice(const fw::PathResolver& paths, const std::string& text) {
 }
 
 void pick_download_dir(const fw::AppHandle& app, fw::Invoke& call) {
-    app.state<fw::plugins::FolderDialog>().pick_folder(
-        [app, responder = std::move(call.responder)](fw::FolderChoice choice) mutable {
-            if (!choice) {
-                responder.resolve(nullptr);
-                return;
-            }
-            std::string text = fw::url_detail::replace_invalid_utf8(choice->native());
-            // The worker gets a copy of the path rules, not the application: a worker must never hold the last
-            // reference to the application whose task runtime it belongs to.
-            app.tasks().spawn([paths = app.path(), text = std::move(text)] { return store_choice(paths, text); },
-                              [responder = std::move(responder)](Result result) mutable {
-                                  answer(responder, std::move(result));
-                              });
-        });
+    app.state<fw::plugins::FolderDialog>().pick_folder([app, responder = std::move(call.responder)](
+                                                           fw::FolderChoice choice) mutable {
+        if (!choice) {
+            responder.resolve(nullptr);
+            return;
+        }
+        std::string text = fw::url_detail::replace_invalid_utf8(choice->native());
+        // The worker gets a copy of the path rules, not the application: a worker must never hold the last
+        // reference to the application whose task runtime it belongs to.
+        app.tasks().spawn([paths = app.path(), text = std::move(text)] { return store_choice(paths, text); },
+                          [responder = std::move(responder)](Result result) mutable {
+                              answer(responder, std::move(result));
+                          });
+    });
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ bool download_commands(fw::AppHandle& app, fw::Invoke& call) {
     } else if (name == "reset_download_dir") {
         answer(call.responder, reset_download_dir(app));
     } else if (name == "save_download") {
-        answer(call.responder, save_download(app, call));
+        start_save_download(app, call);
     } else if (name == "pick_download_dir") {
         pick_download_dir(app, call);
     } else {

@@ -7,9 +7,11 @@ TaskRuntime::TaskRuntime(std::size_t workers, std::shared_ptr<MainDispatcher> di
 
 TaskRuntime::~TaskRuntime() {
     std::deque<MainJob> dropped;  // destroyed outside the lock: a job's captures may call back in
+    std::deque<MainJob> dropped_serial;
     {
         const std::scoped_lock lock(mutex_);
         dropped.swap(queue_);
+        dropped_serial.swap(serial_queue_);
         stopping_ = true;
     }
     wake_.notify_all();
@@ -27,6 +29,34 @@ void TaskRuntime::spawn(MainJob job) {
         }
     }
     wake_.notify_one();
+}
+
+void TaskRuntime::spawn_serial(MainJob job) {
+    {
+        const std::scoped_lock lock(mutex_);
+        serial_queue_.push_back(std::move(job));
+        if (serial_running_) {
+            return;  // the worker taking the serial jobs gets to it
+        }
+        serial_running_ = true;
+    }
+    spawn([this] { run_serial_jobs(); });
+}
+
+void TaskRuntime::run_serial_jobs() {
+    while (true) {
+        MainJob job;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (stopping_ || serial_queue_.empty()) {
+                serial_running_ = false;
+                return;
+            }
+            job = std::move(serial_queue_.front());
+            serial_queue_.pop_front();
+        }
+        job();
+    }
 }
 
 void TaskRuntime::worker_loop() {

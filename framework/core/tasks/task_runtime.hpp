@@ -31,7 +31,27 @@ class TaskRuntime {
     // Runs `work` on a worker, then `done(result)` on the main thread.
     template <class Work, class Done>
     void spawn(Work work, Done done) {
-        spawn([work = std::move(work), done = std::move(done), dispatcher = dispatcher_]() mutable {
+        spawn(then_on_main(std::move(work), std::move(done)));
+    }
+
+    // Runs `job` on a worker once every job spawned serially before it has ended: the serial jobs never
+    // overlap and run in the order they were spawned (work whose effects depend on the order of the calls,
+    // such as finding a free name and writing to it). Other work does not wait for them.
+    void spawn_serial(MainJob job);
+
+    // Serially runs `work` on a worker, then `done(result)` on the main thread.
+    template <class Work, class Done>
+    void spawn_serial(Work work, Done done) {
+        spawn_serial(then_on_main(std::move(work), std::move(done)));
+    }
+
+    // Runs `job` on the main thread.
+    void run_on_main(MainJob job) { dispatcher_->dispatch(std::move(job)); }
+
+  private:
+    template <class Work, class Done>
+    MainJob then_on_main(Work work, Done done) {
+        return [work = std::move(work), done = std::move(done), dispatcher = dispatcher_]() mutable {
             if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
                 work();
                 dispatcher->dispatch([done = std::move(done)]() mutable { done(); });
@@ -39,20 +59,20 @@ class TaskRuntime {
                 dispatcher->dispatch(
                     [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
             }
-        });
+        };
     }
 
-    // Runs `job` on the main thread.
-    void run_on_main(MainJob job) { dispatcher_->dispatch(std::move(job)); }
-
-  private:
     void worker_loop();
+    // Runs the serial jobs one after the other until none is left; one worker at a time does this.
+    void run_serial_jobs();
 
     std::size_t worker_count_;
     std::shared_ptr<MainDispatcher> dispatcher_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<MainJob> queue_;
+    std::deque<MainJob> serial_queue_;
+    bool serial_running_ = false;  // a worker is taking the serial jobs
     std::size_t idle_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <thread>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -108,6 +111,56 @@ TEST(TaskRuntime, ABlockedJobDoesNotHoldUpTheNext) {
     }
     gate.notify_all();
     ASSERT_TRUE(dispatcher->run_until([&] { return first_done; }));
+}
+
+TEST(TaskRuntime, SerialJobsNeverOverlapAndKeepTheirOrderWhileOtherWorkGoesOn) {
+    auto dispatcher = std::make_shared<QueueDispatcher>();
+    TaskRuntime tasks(4, dispatcher);
+    constexpr int count = 200;
+    std::atomic<int> running = 0;
+    std::atomic<bool> overlapped = false;
+    std::vector<int> ran;  // written by the serial jobs only, one at a time
+    std::vector<int> answered;
+    // The first serial job waits for a gate: everything serial queues behind it, other work does not.
+    std::mutex gate_mutex;
+    std::condition_variable gate;
+    bool open = false;
+    bool other_done = false;
+    for (int i = 0; i < count; ++i) {
+        tasks.spawn_serial(
+            [&, i] {
+                if (running.fetch_add(1) != 0) {
+                    overlapped = true;
+                }
+                if (i == 0) {
+                    std::unique_lock lock(gate_mutex);
+                    gate.wait(lock, [&] { return open; });
+                }
+                ran.push_back(i);
+                running.fetch_sub(1);
+                return i;
+            },
+            [&](int n) { answered.push_back(n); });
+    }
+    tasks.spawn([] {}, [&] { other_done = true; });
+    ASSERT_TRUE(dispatcher->run_until([&] { return other_done; }));
+    EXPECT_TRUE(answered.empty());
+    {
+        const std::scoped_lock lock(gate_mutex);
+        open = true;
+    }
+    gate.notify_all();
+    ASSERT_TRUE(dispatcher->run_until([&] { return answered.size() == count; }));
+    EXPECT_FALSE(overlapped);
+    std::vector<int> in_order(count);
+    std::iota(in_order.begin(), in_order.end(), 0);
+    EXPECT_EQ(ran, in_order);
+    EXPECT_EQ(answered, in_order);
+
+    // The lane starts again after it ran dry.
+    bool later = false;
+    tasks.spawn_serial([] { return 1; }, [&](int) { later = true; });
+    ASSERT_TRUE(dispatcher->run_until([&] { return later; }));
 }
 
 TEST(TaskRuntime, DestructionWaitsForRunningWork) {
