@@ -51,6 +51,10 @@ class FakeNotifier final : public fw::Notifier {
         const std::scoped_lock lock(mutex_);
         return threads_;
     }
+    void forget() {
+        const std::scoped_lock lock(mutex_);
+        shown_.clear();
+    }
 
   private:
     std::mutex mutex_;
@@ -175,6 +179,10 @@ TEST(DownloadNotices, EachEndedDownloadIsShownFromATaskAndAClickRevealsTheFile) 
     ASSERT_EQ(revealer->revealed.size(), 1U);
     EXPECT_EQ(revealer->revealed[0].first, std::filesystem::path("/d/a.txt"));
     EXPECT_EQ(revealer->revealed[0].second, "activation-1");
+    // The listener and the click hold the application, which holds them (a running application breaks such
+    // cycles when its loop ends; this one never ran).
+    downloads->listeners.clear();
+    notifier->forget();
 }
 
 }  // namespace
