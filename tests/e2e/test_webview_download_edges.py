@@ -46,7 +46,8 @@ LINKS = [
     ("/files/255", attachment(star(LONG_255), b"1"), "c" * 247 + " (1).txt", b"1"),
     ("/files/254", attachment(star(LONG_254), b"2"), LONG_254, b"2"),
     ("/files/254", attachment(star(LONG_254), b"2"), "b" * 247 + " (1).txt", b"2"),
-    # Framed by Content-Length and cut short: the engine reports the failure.
+    # Framed by Content-Length and cut short, the connection closed cleanly: the engine reports a finished download;
+    # the shell compares the bytes that came with the length announced.
     ("/files/short", cut("short.bin", {"Content-Length": "100"}, b"only ten b"), None, None),
     # Chunked and cut inside a chunk: the network library reports the connection's end.
     ("/files/chunked-cut", cut("cut.bin", {"Transfer-Encoding": "chunked"}, b"5\r\nfirst\r\n6\r\nsec"), None, None),
