@@ -132,8 +132,8 @@ void on_download_finished(WebKitDownload* download, gpointer /*data*/) noexcept 
     if (landing == nullptr) {
         return;
     }
-    // A body shorter than the length the server announced is no complete file, whatever the engine says: it reports
-    // such a download finished when the server closes the connection cleanly after the bytes it sent.
+    // A body shorter than the length the server announced is no complete file, whatever the engine says: it
+    // reports such a download finished when the server closes the connection cleanly after the bytes it sent.
     const auto announced = announced_length(download);
     const guint64 received = webkit_download_get_received_data_length(download);
     if (announced && received != *announced) {
