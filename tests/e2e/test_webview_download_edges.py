@@ -39,6 +39,7 @@ LINKS = [
     ("/files/escapes", attachment(star("a\x01b\x1bc.txt"), b"e"), "abc.txt", b"e"),
     ("/files/c1", attachment(star("d\u0085\u009be\u2066f\u200e.txt"), b"c"), "def.txt", b"c"),
     ("/files/nul", attachment("attachment; filename*=UTF-8''n%00ul.txt", b"n"), "nul.txt", b"n"),
+    ("/files/256", attachment(star("k" * 252 + ".bin"), b"6"), "k" * 251 + ".bin", b"6"),
     ("/files/300", attachment(star("l" * 296 + ".bin"), b"3"), "l" * 251 + ".bin", b"3"),
     ("/files/5000", attachment(star("m" * 4996 + ".bin"), b"5"), "m" * 251 + ".bin", b"5"),
     ("/files/multibyte", attachment(star("č" * 200 + ".txt"), b"m"), "č" * 125 + ".txt", b"m"),
