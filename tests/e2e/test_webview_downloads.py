@@ -8,7 +8,7 @@ import contextlib
 import subprocess
 from pathlib import Path
 
-from bridge_pages import page
+from desktop_notifications import close_all_and_read, configure_dunst
 from downloads import DownloadLinks, ended
 from harness import Origin, Response, Session
 from shell import launch, wait_loaded
@@ -69,24 +69,21 @@ with Origin() as origin, Session() as session:
     assert not list(Path(session.home).parent.glob("**/.partial-*"))
     assert shell.running(), shell.tail()
 
-# A download larger than the file system holding the Downloads folder fails part-way: no file, no temporary.
-FULL = """<script src="/__harness.js"></script><script>
-const a = document.createElement('a');
-a.href = '/files/big';
-document.body.append(a);
-a.click();
-harness.report('clicked', 1);
-</script>"""
-
+# A download larger than the file system holding the Downloads folder fails part-way: no file, no temporary, and
+# the notification says the file could not be written.
 with Origin() as origin, Session() as session, small_tmpfs(Path(session.downloads)) as downloads:
     if downloads is None:
         print("no tmpfs mount here: the part-way failure is not tried")
     else:
         origin.route("/files/big", attachment('attachment; filename="big.bin"', bytes(1 << 20), "application/zip"))
-        origin.route("/", page(FULL, "full"))
-        shell = launch(session)
+        configure_dunst(session)
+        links = DownloadLinks(origin, [("/files/big", None)])
+        shell = links.shell = launch(session)
         wait_loaded(shell, origin.url("/"))
         session.wait_until(lambda: ended(shell), 60, "the download to end")
         assert ended(shell)[0].startswith("failed "), ended(shell)
         assert not list(downloads.iterdir()), list(downloads.iterdir())
+        notice = close_all_and_read(session, 1)[0]
+        assert (notice["summary"], notice["body"]) == (
+            "Preuzimanje nije uspelo: big.bin", "Fajl nije mogao da se upiše u folder za preuzimanja."), notice
         assert shell.running(), shell.tail()

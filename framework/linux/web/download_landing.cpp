@@ -63,7 +63,21 @@ std::optional<guint64> announced_length(WebKitDownload* download) {
     return static_cast<guint64>(soup_message_headers_get_content_length(headers));
 }
 
+// The engine's reasons in the user's terms: its own download errors, and the file system's where they come
+// through unwrapped; anything else is the network's.
 WebviewDownload::Failure failure_of(const GError* error) {
+    if (error != nullptr && error->domain == G_IO_ERROR) {
+        switch (error->code) {
+            case G_IO_ERROR_NO_SPACE:
+            case G_IO_ERROR_PERMISSION_DENIED:
+            case G_IO_ERROR_READ_ONLY:
+            case G_IO_ERROR_FILENAME_TOO_LONG:
+            case G_IO_ERROR_NOT_FOUND:
+                return WebviewDownload::Failure::write;
+            default:
+                break;
+        }
+    }
     if (error != nullptr && error->domain == WEBKIT_DOWNLOAD_ERROR) {
         switch (error->code) {
             case WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER:
