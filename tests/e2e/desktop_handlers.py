@@ -17,10 +17,11 @@ with open({path!r}, "a", encoding="utf-8") as out:
 
 
 class RecordingHandler:
-    """A .desktop file in the session's XDG_DATA_HOME, made the default handler for `mime_types` in mimeapps.list;
-    each start appends what it was started with to a file."""
+    """A .desktop file in the session's XDG_DATA_HOME, made the default handler for `mime_types` in mimeapps.list
+    (it also declares `also_handles`, without being their default); each start appends what it was started with
+    to a file."""
 
-    def __init__(self, session: Session, name: str, mime_types: list[str]) -> None:
+    def __init__(self, session: Session, name: str, mime_types: list[str], also_handles: tuple[str, ...] = ()) -> None:
         self.record = session.dir / f"{name}-opened.txt"
         script = session.dir / f"{name}.py"
         script.write_text(_RECORDER.format(path=str(self.record)))
@@ -29,7 +30,7 @@ class RecordingHandler:
         (applications / f"{name}.desktop").write_text(
             f"[Desktop Entry]\nType=Application\nName={name}\n"
             f"Exec={sys.executable} {script} %u\n"
-            f"MimeType={';'.join(mime_types)};\nNoDisplay=true\n")
+            f"MimeType={';'.join([*mime_types, *also_handles])};\nNoDisplay=true\n")
         mimeapps = session.config_home / "mimeapps.list"
         defaults = mimeapps.read_text() if mimeapps.exists() else "[Default Applications]\n"
         mimeapps.write_text(defaults + "".join(f"{mime}={name}.desktop\n" for mime in mime_types))
@@ -44,10 +45,10 @@ class RecordingHandler:
 
 
 class FakeBrowser(RecordingHandler):
-    """The default handler for http and https (and HTML): records every URL it is started with."""
+    """The default handler for http and https (declaring HTML too): records every URL it is started with."""
 
     def __init__(self, session: Session) -> None:
-        super().__init__(session, "fake-browser", ["x-scheme-handler/http", "x-scheme-handler/https"])
+        super().__init__(session, "fake-browser", ["x-scheme-handler/http", "x-scheme-handler/https"], ("text/html",))
 
 
 class FolderHandler(RecordingHandler):
