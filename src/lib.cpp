@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -19,6 +19,7 @@
 #include "src/context.hpp"
 #include "src/context_thread.hpp"
 #include "src/downloads/download_commands.hpp"
+#include "src/downloads/download_notices.hpp"
 #include "src/integration/sign_in_return.hpp"
 #include "src/integration/sign_in_rule.hpp"
 
@@ -31,6 +32,7 @@ std::expected<void, std::string> setup(fw::AppHandle& app) {
     // Kept for the life of the process; the id is not needed.
     (void)deep_link.on_open_url(
         [handle](const std::vector<std::string>& urls) { on_sign_in_return(handle, urls); });
+    announce_webview_downloads(handle);
     return {};
 }
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/linux/capabilities/notifier.hpp"
-#include "framework/linux/capabilities/gio_url_opener.hpp"
+#include "framework/linux/capabilities/file_manager_revealer.hpp"
 #include "framework/linux/capabilities/folder_chooser.hpp"
+#include "framework/linux/capabilities/gio_url_opener.hpp"
+#include "framework/linux/capabilities/notifier.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
@@ -63,7 +64,9 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
     services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
-    services.manage<UrlOpener>(std::make_shared<GioUrlOpener>());
+    auto opener = std::make_shared<GioUrlOpener>();
+    services.manage<UrlOpener>(opener);
+    services.manage<FileRevealer>(std::make_shared<FileManagerRevealer>(opener));
     services.manage(std::shared_ptr<FolderChooser>(std::make_shared<GtkFolderChooser>()));
     services.manage(std::shared_ptr<WebviewDownloads>(downloads_));
 }

@@ -16,31 +16,46 @@ with open({path!r}, "a", encoding="utf-8") as out:
 """
 
 
-class FakeBrowser:
-    """A .desktop file in the session's XDG_DATA_HOME, made the default handler for http and https in mimeapps.list;
-    each start appends the URL it got to a file."""
+class RecordingHandler:
+    """A .desktop file in the session's XDG_DATA_HOME, made the default handler for `mime_types` in mimeapps.list
+    (it also declares `also_handles`, without being their default); each start appends what it was started with
+    to a file."""
 
-    def __init__(self, session: Session) -> None:
-        self.record = session.dir / "fake-browser-opened.txt"
-        script = session.dir / "fake-browser.py"
+    def __init__(self, session: Session, name: str, mime_types: list[str], also_handles: tuple[str, ...] = ()) -> None:
+        self.record = session.dir / f"{name}-opened.txt"
+        script = session.dir / f"{name}.py"
         script.write_text(_RECORDER.format(path=str(self.record)))
         applications = session.data_home / "applications"
         applications.mkdir(parents=True, exist_ok=True)
-        (applications / "fake-browser.desktop").write_text(
-            "[Desktop Entry]\nType=Application\nName=Fake Browser\n"
+        (applications / f"{name}.desktop").write_text(
+            f"[Desktop Entry]\nType=Application\nName={name}\n"
             f"Exec={sys.executable} {script} %u\n"
-            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\nNoDisplay=true\n")
-        (session.config_home / "mimeapps.list").write_text(
-            "[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n"
-            "x-scheme-handler/https=fake-browser.desktop\n")
+            f"MimeType={';'.join([*mime_types, *also_handles])};\nNoDisplay=true\n")
+        mimeapps = session.config_home / "mimeapps.list"
+        defaults = mimeapps.read_text() if mimeapps.exists() else "[Default Applications]\n"
+        mimeapps.write_text(defaults + "".join(f"{mime}={name}.desktop\n" for mime in mime_types))
 
     def opened(self) -> list[str]:
         return self.record.read_text(encoding="utf-8").splitlines() if self.record.exists() else []
 
     def wait_opened(self, count: int, timeout: float = 30) -> list[str]:
-        """The URLs opened so far, once there are at least `count` of them."""
-        Session.wait_until(lambda: len(self.opened()) >= count, timeout, f"{count} URL(s) in the fake browser")
+        """What was opened so far, once there are at least `count` of them."""
+        Session.wait_until(lambda: len(self.opened()) >= count, timeout, f"{count} URL(s) opened")
         return self.opened()
+
+
+class FakeBrowser(RecordingHandler):
+    """The default handler for http and https (declaring HTML too): records every URL it is started with."""
+
+    def __init__(self, session: Session) -> None:
+        super().__init__(session, "fake-browser", ["x-scheme-handler/http", "x-scheme-handler/https"], ("text/html",))
+
+
+class FolderHandler(RecordingHandler):
+    """The default handler for folders (what opens a folder where no file manager answers on the bus)."""
+
+    def __init__(self, session: Session) -> None:
+        super().__init__(session, "fake-folder-handler", ["inode/directory"])
 
 
 def install_shell_desktop_file(session: Session) -> Path:

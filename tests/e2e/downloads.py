@@ -9,6 +9,7 @@ from pathlib import Path
 
 from bridge_pages import page
 from harness import Origin
+from shell import TRACE
 
 IDENTIFIER_CONFIG = "localhost.brivant.desktop"  # the configuration folder's name, from the test origin's host
 
@@ -67,3 +68,38 @@ def steps_page(origin: Origin, key: str, steps: list[tuple[str | None, str]],
 }})();
 </script>"""
     return page(script, key)
+
+
+def ended(shell) -> list[str]:
+    """What the shell traced for each webview download that ended: its file, or "failed <why>"."""
+    return [line[len(TRACE + "download "):] for line in shell.stderr_lines if line.startswith(TRACE + "download ")]
+
+
+_LINKS_SCRIPT = """<script src="/__harness.js"></script><script>
+const links = %s;
+(async () => {
+  const blob = URL.createObjectURL(new Blob(['blob body'], {type: 'application/octet-stream'}));
+  for (const [i, [href, name]] of links.entries()) {
+    // One at a time: a second navigation would cancel one whose response has not arrived yet.
+    const ended = () => fetch('/ended').then((r) => r.text()).then(Number, () => -1);
+    while (await ended() < i) await new Promise((r) => setTimeout(r, 100));
+    const a = document.createElement('a');
+    a.href = href === 'blob' ? blob : href;
+    if (name !== null) a.download = name;
+    document.body.append(a);
+    a.click();
+  }
+  harness.report('clicked', links.length);
+})();
+</script>"""
+
+
+class DownloadLinks:
+    """The product page at "/" clicks each (href, download attribute or None) link once the shell has traced the
+    end of the download before it; "blob" stands for a blob: URL of "blob body". Set `shell` once it is launched;
+    the page reports "clicked" with the number of links."""
+
+    def __init__(self, origin: Origin, links: list[tuple[str, str | None]]) -> None:
+        self.shell = None
+        origin.route("/ended", lambda _request: str(len(ended(self.shell))) if self.shell else "0", "text/plain")
+        origin.route("/", page(_LINKS_SCRIPT % json.dumps(links), "downloads"))

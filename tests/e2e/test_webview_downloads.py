@@ -5,13 +5,13 @@ file left behind. A download that fails part-way (a full file system, where the 
 nothing either."""
 
 import contextlib
-import json
 import subprocess
 from pathlib import Path
 
-from bridge_pages import page
+from desktop_notifications import close_all_and_read, configure_dunst
+from downloads import DownloadLinks, ended
 from harness import Origin, Response, Session
-from shell import TRACE, launch, wait_loaded
+from shell import launch, wait_loaded
 
 LINKS = [
     # (href, download attribute or None, expected file name, expected content)
@@ -28,30 +28,6 @@ LINKS = [
     ("blob", "", "download", b"blob body"),
     ("data:text/plain,data%20body", "from-data.txt", "from-data.txt", b"data body"),
 ]
-
-SCRIPT = """<script src="/__harness.js"></script><script>
-const links = %s;
-(async () => {
-  const blob = URL.createObjectURL(new Blob(['blob body'], {type: 'application/octet-stream'}));
-  for (const [i, [href, name]] of links.entries()) {
-    // One at a time: a second navigation would cancel one whose response has not arrived yet.
-    const ended = () => fetch('/ended').then((r) => r.text()).then(Number, () => -1);
-    while (await ended() < i) await new Promise((r) => setTimeout(r, 100));
-    const a = document.createElement('a');
-    a.href = href === 'blob' ? blob : href;
-    if (name !== null) a.download = name;
-    document.body.append(a);
-    a.click();
-  }
-  harness.report('clicked', links.length);
-})();
-</script>"""
-
-
-def ended(shell) -> list[str]:
-    """What the shell traced for each download that ended: its file, or "failed <why>"."""
-    return [line[len(TRACE + "download "):] for line in shell.stderr_lines if line.startswith(TRACE + "download ")]
-
 
 @contextlib.contextmanager
 def small_tmpfs(folder: Path):
@@ -77,10 +53,8 @@ with Origin() as origin, Session() as session:
     origin.route("/files/escape", attachment('attachment; filename="../../evil.txt"', b"evil", "text/plain"))
     origin.route("/files/exists", attachment('attachment; filename="exists.txt"', b"new", "text/plain"))
     origin.route("/files/plain.bin", b"\x00\x01", "application/octet-stream")
-    origin.route("/", page(SCRIPT % json.dumps([[href, name] for href, name, _, _ in LINKS]), "downloads"))
-    shell = None
-    origin.route("/ended", lambda _request: str(len(ended(shell))) if shell else "0", "text/plain")
-    shell = launch(session)
+    links = DownloadLinks(origin, [(href, name) for href, name, _, _ in LINKS])
+    shell = links.shell = launch(session)
     wait_loaded(shell, origin.url("/"))
     assert origin.wait_report("clicked", 60) == len(LINKS)
     session.wait_until(lambda: len(ended(shell)) >= len(LINKS), 60, "every download to end")
@@ -95,24 +69,21 @@ with Origin() as origin, Session() as session:
     assert not list(Path(session.home).parent.glob("**/.partial-*"))
     assert shell.running(), shell.tail()
 
-# A download larger than the file system holding the Downloads folder fails part-way: no file, no temporary.
-FULL = """<script src="/__harness.js"></script><script>
-const a = document.createElement('a');
-a.href = '/files/big';
-document.body.append(a);
-a.click();
-harness.report('clicked', 1);
-</script>"""
-
+# A download larger than the file system holding the Downloads folder fails part-way: no file, no temporary, and
+# the notification says the file could not be written.
 with Origin() as origin, Session() as session, small_tmpfs(Path(session.downloads)) as downloads:
     if downloads is None:
         print("no tmpfs mount here: the part-way failure is not tried")
     else:
         origin.route("/files/big", attachment('attachment; filename="big.bin"', bytes(1 << 20), "application/zip"))
-        origin.route("/", page(FULL, "full"))
-        shell = launch(session)
+        configure_dunst(session)
+        links = DownloadLinks(origin, [("/files/big", None)])
+        shell = links.shell = launch(session)
         wait_loaded(shell, origin.url("/"))
         session.wait_until(lambda: ended(shell), 60, "the download to end")
         assert ended(shell)[0].startswith("failed "), ended(shell)
         assert not list(downloads.iterdir()), list(downloads.iterdir())
+        notice = close_all_and_read(session, 1)[0]
+        assert (notice["summary"], notice["body"]) == (
+            "Preuzimanje nije uspelo: big.bin", "Fajl nije mogao da se upiše u folder za preuzimanja."), notice
         assert shell.running(), shell.tail()

@@ -12,9 +12,20 @@
 namespace fw {
 
 struct WebviewDownload {
+    // What kind of trouble ended a failed download, for telling the user why in a word of their own.
+    enum class Failure {
+        none,        // it landed
+        folder,      // the Downloads folder could not be found, made or opened
+        connection,  // the connection failed or ended before the whole body had come
+        write,       // the file could not be written or named (disk full, no permission, ...)
+        cancelled,   // stopped before its end, by the user or the page
+    };
+
     std::string url;
+    std::string name;  // the name the file was to land under (cleaned); empty when none was known yet
     std::filesystem::path path;  // the complete file; empty when the download failed
-    std::string error;           // why it failed; empty on success
+    std::string error;           // why it failed (the system's or the engine's text); empty on success
+    Failure failure = Failure::none;
 };
 
 class WebviewDownloads {

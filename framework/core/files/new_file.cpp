@@ -1,16 +1,17 @@
 #include "framework/core/files/new_file.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <array>
-#include <algorithm>
 
-#include <fmt/format.h>
+#include "framework/core/files/file_name.hpp"
 
 namespace fw::files {
 namespace {
@@ -163,6 +164,11 @@ bool Folder::holds(const std::string& name) const noexcept {
     }
     struct stat metadata {};
     return ::fstatat(fd(), name.c_str(), &metadata, 0) == 0;
+}
+
+std::size_t Folder::name_max() const noexcept {
+    const long limit = ::fpathconf(fd(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : usual_name_max;
 }
 
 std::expected<void, std::error_code> create_new_file(const Folder& folder, const std::string& name, Bytes bytes,

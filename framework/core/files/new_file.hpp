@@ -3,6 +3,7 @@
 // relative to the open folder, so a plain name (no separator) cannot reach any other folder, and nothing
 // is written through a symbolic link at the target.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -28,6 +29,8 @@ class Folder {
     [[nodiscard]] int fd() const noexcept { return fd_.get(); }
     // Whether `name` is taken: its metadata can be read, symbolic links followed (a folder counts).
     [[nodiscard]] bool holds(const std::string& name) const noexcept;
+    // The longest name, in bytes, the folder's file system takes (usual_name_max when it cannot say).
+    [[nodiscard]] std::size_t name_max() const noexcept;
 
   private:
     explicit Folder(UniqueFd fd) noexcept : fd_(std::move(fd)) {}

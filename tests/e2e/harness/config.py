@@ -28,6 +28,11 @@ def file_chooser_portal_bin() -> str:
     return _required("BRIVANT_FILE_CHOOSER_PORTAL_BIN")
 
 
+def file_manager_bin() -> str:
+    """The stand-in file manager (BRIVANT_FILE_MANAGER_BIN), see tests/e2e/portal/."""
+    return _required("BRIVANT_FILE_MANAGER_BIN")
+
+
 def tls_cert() -> str:
     """The PEM certificate test builds trust for the product host (BRIVANT_TLS_CERT)."""
     return _required("BRIVANT_TLS_CERT")

@@ -81,6 +81,9 @@ class Response:
     body: bytes | str = b""
     content_type: str = "text/html; charset=utf-8"
     headers: dict[str, str] = field(default_factory=dict)
+    # Sent as it is after the headers instead of `body`, with no Content-Length of the origin's own (the handler
+    # gives its framing in `headers`), and the connection closed after it: a body framed by hand or cut short.
+    raw_body: bytes | None = None
 
 
 Handler = Callable[[Request], "Response | bytes | str"]
@@ -349,9 +352,28 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         headers.update(response.headers)
         for name, value in headers.items():
             self.send_header(name, value)
+        if response.raw_body is not None:
+            self.close_connection = True
+            self.send_header("Connection", "close")
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(response.raw_body)
+            self.wfile.flush()
+            self._close_cleanly()
+            return
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+
+    def _close_cleanly(self) -> None:
+        """Ends TLS with its close_notify, as a server that closes the connection on purpose does (an abrupt close
+        reads as a TLS error instead)."""
+        if isinstance(self.connection, ssl.SSLSocket):
+            try:
+                self.connection.settimeout(2)
+                self.connection.unwrap()
+            except (ssl.SSLError, OSError):
+                pass
 
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_OPTIONS = do_PATCH = _handle

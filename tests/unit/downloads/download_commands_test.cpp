@@ -17,6 +17,7 @@
 #include "framework/core/plugins/dialog.hpp"
 #include "src/downloads/download_pref.hpp"
 #include "temp_folder.hpp"
+#include "test_context.hpp"
 #include "test_paths.hpp"
 
 namespace app_lib {
@@ -64,15 +65,6 @@ class Answers {
     std::vector<fw::Answer> answers_;
 };
 
-fw::AppContext context() {
-    fw::ConfigSource source;
-    source.version = "1.0.0";
-    source.identifier = "localhost.brivant.desktop";
-    source.dev_url = "http://localhost:3000/";
-    source.plugins_json = "{}";
-    return fw::AppContext{fw::build_config(std::move(source)).value(), fw::Assets()};
-}
-
 std::string read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -100,7 +92,7 @@ class DownloadCommands : public ::testing::Test {
                                   }});
         builder.plugin(fw::plugins::dialog());
         builder.invoke_handler(download_commands);
-        auto built = builder.build(context(), std::make_unique<fw::testing::FakePlatform>(log));
+        auto built = builder.build(testing::test_context(), std::make_unique<fw::testing::FakePlatform>(log));
         ASSERT_TRUE(built) << built.error();
         app.emplace(std::move(*built));
     }

@@ -191,6 +191,47 @@ TEST(FreeName, ACompleteTemporaryFileMovesUnderAFreeName) {
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"got.txt", "got (1).txt", "got (2).txt"}));
 }
 
+// A name at or near the file system's limit saved twice lands twice: the alternative is shortened in its
+// stem. One too long on its own keeps the system's error (the caller chose it).
+TEST(FreeName, ALongNameSavedTwiceLandsTwice) {
+    for (const auto method : methods) {
+        for (const std::size_t length : {254U, 255U}) {
+            const TempFolder folder;
+            const std::string name = std::string(length - 4, 'a') + ".txt";
+            auto first =
+                fw::files::save_under_free_name(folder.path(), name, fw::files::text_bytes("1"), method);
+            auto second =
+                fw::files::save_under_free_name(folder.path(), name, fw::files::text_bytes("2"), method);
+            ASSERT_TRUE(first && second) << length;
+            EXPECT_EQ(*first, name);
+            EXPECT_EQ(*second, std::string(247, 'a') + " (1).txt");
+            EXPECT_EQ(read(folder / *second), "2");
+        }
+        const TempFolder folder;
+        auto too_long = fw::files::save_under_free_name(folder.path(), std::string(256, 'a'), {}, method);
+        ASSERT_FALSE(too_long);
+        EXPECT_EQ(too_long.error(), std::errc::filename_too_long);
+    }
+}
+
+// A file the webview downloaded always lands: a name too long for the folder is shortened first.
+TEST(FreeName, ADownloadedFileWithALongNameLandsUnderAShortenedOne) {
+    const TempFolder folder;
+    auto opened = fw::files::Folder::open(folder.path());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->name_max(), 255U);
+    for (const std::size_t length : {300U, 300U, 5000U}) {
+        auto temporary = fw::files::create_temporary_name(*opened);
+        ASSERT_TRUE(temporary);
+        auto moved =
+            fw::files::move_under_free_name(*opened, *temporary, std::string(length - 4, 'b') + ".bin");
+        ASSERT_TRUE(moved) << moved.error().message();
+    }
+    EXPECT_EQ(entries(folder.path()),
+              (std::set<std::string>{std::string(251, 'b') + ".bin", std::string(247, 'b') + " (1).bin",
+                                     std::string(247, 'b') + " (2).bin"}));
+}
+
 TEST(ReplaceFile, ReplacesWholeContentAndLeavesNoTemporary) {
     const TempFolder folder;
     auto opened = fw::files::Folder::open(folder.path());

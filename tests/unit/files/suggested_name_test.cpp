@@ -37,6 +37,12 @@ TEST(SuggestedName, Table) {
         {"", "named.txt", "blob:https://h/0b6a4c1e-1111-4222-8333-944445555666", "named.txt"},
         {"inline; filename=\"\"", "", "https://h/z.txt", "z.txt"},
         {"attachment; filename=\" \"", "", "https://h/", "download"},
+        // Controls that lie about the name or reach a terminal go, wherever the name came from.
+        {"attachment; filename*=UTF-8''a%00b.txt", "", "https://h/", "ab.txt"},
+        {"attachment; filename*=UTF-8''invoice%E2%80%AEtxt.exe", "", "https://h/", "invoicetxt.exe"},
+        {"attachment; filename=\"a\x01\x1b[31mb.txt\"", "", "https://h/", "a[31mb.txt"},
+        {"", "x\u2066y\u0085.txt", "https://h/", "xy.txt"},
+        {"", "", "https://h/a%1Bb%7F%C2%9B.txt", "ab.txt"},
     };
     for (const auto& [disposition, suggestion, url, name] : cases) {
         EXPECT_EQ(fw::files::suggested_file_name(disposition, suggestion, url), name)

@@ -1,0 +1,169 @@
+"""Downloads at their edges, in the real window: a body the server cuts short never lands as a whole file, names
+lose the control and bidirectional characters that would make them lie, long names are shortened to what the
+folder takes (and still land twice), page-started downloads are announced by a desktop notification whose click
+shows the file in the file manager, and save_download stays silent."""
+
+import json
+import urllib.parse
+from pathlib import Path
+
+from desktop_handlers import FolderHandler
+from desktop_notifications import close_all_and_read, configure_dunst, dunst_count, wait_displayed
+from downloads import DownloadLinks, ended, steps_page
+from harness import Origin, Response, Session, config
+from shell import launch, wait_loaded
+
+NAME_MAX = 255
+
+
+def star(name: str) -> str:
+    return "attachment; filename*=UTF-8''" + urllib.parse.quote(name, safe="")
+
+
+def attachment(disposition: str, body: bytes):
+    return lambda _request: Response(200, body, "application/octet-stream", {"Content-Disposition": disposition})
+
+
+def cut(name: str, headers: dict[str, str], raw: bytes):
+    """A response whose body ends before its framing says it does; the connection is then closed."""
+    return lambda _request: Response(200, b"", "application/octet-stream",
+                                     {"Content-Disposition": f'attachment; filename="{name}"', **headers}, raw)
+
+
+LONG_254 = "b" * 250 + ".txt"
+LONG_255 = "c" * 251 + ".txt"
+
+# (path, response, the file that lands under Downloads or None when the download must fail, its content)
+LINKS = [
+    ("/files/bidi", attachment(star("invoice\u202etxt.exe"), b"x"), "invoicetxt.exe", b"x"),
+    ("/files/escapes", attachment(star("a\x01b\x1bc.txt"), b"e"), "abc.txt", b"e"),
+    ("/files/c1", attachment(star("d\u0085\u009be\u2066f\u200e.txt"), b"c"), "def.txt", b"c"),
+    ("/files/nul", attachment("attachment; filename*=UTF-8''n%00ul.txt", b"n"), "nul.txt", b"n"),
+    ("/files/256", attachment(star("k" * 252 + ".bin"), b"6"), "k" * 251 + ".bin", b"6"),
+    ("/files/300", attachment(star("l" * 296 + ".bin"), b"3"), "l" * 251 + ".bin", b"3"),
+    ("/files/5000", attachment(star("m" * 4996 + ".bin"), b"5"), "m" * 251 + ".bin", b"5"),
+    ("/files/multibyte", attachment(star("č" * 200 + ".txt"), b"m"), "č" * 125 + ".txt", b"m"),
+    ("/files/255", attachment(star(LONG_255), b"1"), LONG_255, b"1"),
+    ("/files/255", attachment(star(LONG_255), b"1"), "c" * 247 + " (1).txt", b"1"),
+    ("/files/254", attachment(star(LONG_254), b"2"), LONG_254, b"2"),
+    ("/files/254", attachment(star(LONG_254), b"2"), "b" * 247 + " (1).txt", b"2"),
+    # Framed by Content-Length and cut short, the connection closed cleanly: the engine reports a finished download;
+    # the shell compares the bytes that came with the length announced.
+    ("/files/short", cut("short.bin", {"Content-Length": "100"}, b"only ten b"), None, None),
+    # Chunked and cut inside a chunk: the network library reports the connection's end.
+    ("/files/chunked-cut", cut("cut.bin", {"Transfer-Encoding": "chunked"}, b"5\r\nfirst\r\n6\r\nsec"), None, None),
+    # Chunked and cut after a whole chunk, before the last (empty) one: the network library takes the closed
+    # connection for the body's end (its chunked reader returns end-of-stream when the next chunk-size line meets
+    # end of input) and the engine reports a finished download; nothing the engine tells the shell differs from a
+    # whole body. This checks what happens today, so that a fixed engine shows up here: it should then fail.
+    ("/files/chunked-boundary", cut("boundary.bin", {"Transfer-Encoding": "chunked"},
+                                    b"5\r\nfirst\r\n6\r\nsecond\r\n"), "boundary.bin", b"firstsecond"),
+    # Neighbour that works: a complete chunked body lands.
+    ("/files/chunked-whole", lambda _r: Response(200, b"", "application/octet-stream",
+                                                 {"Content-Disposition": 'attachment; filename="whole.bin"',
+                                                  "Transfer-Encoding": "chunked"},
+                                                 b"5\r\nfirst\r\n6\r\nsecond\r\n0\r\n\r\n"),
+     "whole.bin", b"firstsecond"),
+]
+
+with Origin() as origin, Session() as session:
+    configure_dunst(session)
+    downloads = Path(session.downloads)
+    paths = []
+    for number, (path, handler, _, _) in enumerate(LINKS):
+        origin.route(f"{path}/{number}", handler)
+        paths.append(f"{path}/{number}")
+    links = DownloadLinks(origin, [(path, None) for path in paths])
+    shell = links.shell = launch(session)
+    wait_loaded(shell, origin.url("/"))
+    assert origin.wait_report("clicked", 90) == len(LINKS)
+    session.wait_until(lambda: len(ended(shell)) >= len(LINKS), 60, "every download to end")
+    outcomes = ended(shell)
+    expected = [("failed" if name is None else str(downloads / name)) for _, _, name, _ in LINKS]
+    got = [("failed" if o.startswith("failed ") else o) for o in outcomes]
+    assert got == expected, "\n".join(f"{g!r} / {e!r}" for g, e in zip(got, expected) if g != e)
+    for _, _, name, content in LINKS:
+        if name is not None:
+            assert (downloads / name).read_bytes() == content, name
+            assert len(name.encode()) <= NAME_MAX
+    landed = sorted(p.name for p in downloads.iterdir())
+    assert landed == sorted(n for _, _, n, _ in LINKS if n is not None), landed
+    assert "cut.bin" not in landed
+
+    # One notification per download: "Preuzeto: <name>" with the folder, or why it failed.
+    texts = sorted((e["summary"], e["body"]) for e in close_all_and_read(session, len(LINKS)))
+    for _, _, name, _ in LINKS:
+        if name is not None:
+            assert (f"Preuzeto: {name}", f"U folderu {downloads}") in texts, (name, texts)
+    failures = [t for t in texts if t[0].startswith("Preuzimanje nije uspelo")]
+    assert failures == [(f"Preuzimanje nije uspelo: {name}",
+                         "Veza sa serverom je prekinuta pre nego što je ceo fajl stigao.")
+                        for name in ("cut.bin", "short.bin")], failures
+    assert shell.running(), shell.tail()
+
+
+# save_download: the same cleaning; a name too long on its own keeps the write error (the page chose it), a long
+# name that fits lands twice; and nothing is announced.
+def save(name: str) -> str:
+    return f"api.invoke('save_download', {{filename: {json.dumps(name)}, bytes: [104, 105]}})"
+
+
+with Origin() as origin, Session() as session:
+    configure_dunst(session)
+    d = session.downloads
+    STEPS = [
+        (save("invoice\u202etxt.exe"), {"ok": f"{d}/invoicetxt.exe"}),
+        (save("a\x01b\x1bc\x7f\u0085.txt"), {"ok": f"{d}/abc.txt"}),
+        (save(LONG_254), {"ok": f"{d}/{LONG_254}"}),
+        (save(LONG_254), {"ok": f"{d}/{'b' * 247} (1).txt"}),
+        (save(LONG_255), {"ok": f"{d}/{LONG_255}"}),
+        (save(LONG_255), {"ok": f"{d}/{'c' * 247} (1).txt"}),
+        (save(LONG_255), {"ok": f"{d}/{'c' * 247} (2).txt"}),
+        (save("e" * 252 + ".txt"), {"err": "Pisanje nije uspelo: File name too long"}),
+    ]
+    origin.route("/", steps_page(origin, "saves", [(None, call) for call, _ in STEPS], {}))
+    shell = launch(session)
+    wait_loaded(shell, origin.url("/"))
+    answers = origin.wait_report("saves", 60)
+    wrong = [f"{call}: got {got!r}, want {want!r}" for (call, want), got in zip(STEPS, answers) if got != want]
+    assert not wrong, "\n".join(wrong)
+    assert not ended(shell)
+    assert dunst_count(session) == 0 and dunst_count(session, "history") == 0
+    assert shell.running(), shell.tail()
+
+
+# A click on the notification shows the file in the file manager (ShowItems with its URI); with no file manager on
+# the bus, the folder opens with its default handler.
+def show_items_calls(manager) -> list[str]:
+    return [line[len("ShowItems "):] for line in manager.stdout_lines if line.startswith("ShowItems ")]
+
+
+def click_the_notice(with_file_manager: bool) -> None:
+    with Origin() as origin, Session() as session:
+        configure_dunst(session)
+        folder_handler = FolderHandler(session)
+        manager = session.launch(config.file_manager_bin()) if with_file_manager else None
+        if manager is not None:
+            manager.wait_stdout(r"^ready$", 15)
+        origin.route("/files/one", attachment('attachment; filename="one.txt"', b"one"))
+        links = DownloadLinks(origin, [("/files/one", None)])
+        shell = links.shell = launch(session)
+        wait_loaded(shell, origin.url("/"))
+        session.wait_until(lambda: ended(shell), 60, "the download to end")
+        landed = Path(session.downloads) / "one.txt"
+        assert ended(shell) == [str(landed)], ended(shell)
+        wait_displayed(session, 1)
+        session.run(["dunstctl", "action", "0"])
+        if manager is not None:
+            calls = session.wait_until(lambda: show_items_calls(manager) or None, 15, "a ShowItems call")
+            assert calls[0].startswith(f"(['{landed.as_uri()}'], "), calls
+            assert folder_handler.opened() == []
+        else:
+            opened = folder_handler.wait_opened(1)
+            folder = Path(session.downloads)
+            assert opened in ([folder.as_uri()], [str(folder)]), opened  # GIO may hand a local file over as a path
+        assert shell.running(), shell.tail()
+
+
+click_the_notice(with_file_manager=True)
+click_the_notice(with_file_manager=False)
