@@ -9,6 +9,7 @@
 
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
+#include "framework/linux/content_size.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/web_engine.hpp"
 
@@ -52,6 +53,7 @@ class LinuxWindow final : public Window {
     bool minimizable_;
     std::optional<Size> min_size_;
     std::optional<Size> max_size_;
+    ContentSize content_size_;
     GObjectPtr<GtkWindow> window_;
     std::unique_ptr<EngineWebview> webview_;
 };
