@@ -45,6 +45,7 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
 }
 
 void LinuxWindow::attach_webview(const WindowConfig& config, WebEngine& engine, const AppHandle& app) {
+    trace_ = app.trace();
     webview_ = engine.create_webview(config, app);
     gtk_window_set_child(window_.get(), webview_->widget());
     content_size_.hold(webview_->widget());
@@ -69,6 +70,8 @@ void LinuxWindow::present() {
 }
 
 void LinuxWindow::present_with_activation_token(std::string_view activation_token) {
+    trace_.line("window-present",
+                activation_token.empty() ? label_ : label_ + " " + std::string(activation_token));
     fw::gtk::present_with_activation_token(window_.get(), activation_token);
 }
 
@@ -81,6 +84,7 @@ std::expected<void, std::string> LinuxWindow::request_focus() {
     if (state.minimized) {
         return std::unexpected(std::string("the window is minimised"));
     }
+    trace_.line("window-present", label_);
     fw::gtk::present_with_activation_token(window_.get());
     return {};
 }

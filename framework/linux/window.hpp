@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/app/trace.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
 #include "framework/linux/content_size.hpp"
@@ -56,6 +57,7 @@ class LinuxWindow final : public Window {
     ContentSize content_size_;
     GObjectPtr<GtkWindow> window_;
     std::unique_ptr<EngineWebview> webview_;
+    Trace trace_;
 };
 
 }  // namespace fw::gtk

@@ -7,10 +7,10 @@ window's coming forward cannot be seen there: weston 10 implements no xdg-activa
 GTK hands the compositor the notification server's token), so it leaves every window where it is."""
 
 from bridge_pages import page, report_js
-from desktop_notifications import configure_dunst, dunst_count, wait_displayed
+from desktop_notifications import configure_dunst, wait_displayed
 from gates import Gates, wait_gate
 from harness import Origin, Session
-from shell import launch, trace_lines, wait_loaded
+from shell import TRACE, launch, trace_lines, wait_loaded
 
 
 def active_window(session: Session) -> int:
@@ -45,12 +45,10 @@ with Origin() as origin, Session(window_manager=True) as session:
     wait_displayed(session, 1)
     navigations_before = [line for line in trace_lines(shell) if line.startswith("navigation")]
     session.run(["dunstctl", "action", "0"])
-    # The server ends the notification once its action has run; the shell has then been told of the click.
-    session.wait_until(lambda: dunst_count(session) == 0, 15, "dunst to close the clicked notification")
+    shell.wait_stderr(rf"^{TRACE}window-present main( |$)", 15)
 
     if session.wayland:
-        session.wait_until(lambda: session.find_window("^Brivant$", 1, pid=shell.pid) == window, 5,
-                           "the shell's window still on screen")
+        assert session.find_window("^Brivant$", 1, pid=shell.pid) == window, session.window_names()
     else:
         session.wait_until(lambda: active_window(session) == window, 15,
                            "the shell's window to become the active one")
