@@ -6,12 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "framework/linux/capabilities/notifier.hpp"
-#include "framework/linux/capabilities/gio_url_opener.hpp"
 #include "framework/linux/capabilities/folder_chooser.hpp"
+#include "framework/linux/capabilities/gio_url_opener.hpp"
+#include "framework/linux/capabilities/notifier.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
+#include "framework/linux/request_application.hpp"
 
 namespace fw {
 
@@ -30,7 +31,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     // (notifications, for one).
     g_set_application_name(config.product_name.c_str());
     auto application = gtk::GObjectPtr<GtkApplication>::adopt(
-        gtk_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
+        gtk::request_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
     return std::make_unique<gtk::LinuxPlatform>(std::move(application));
 }
 
@@ -76,21 +77,23 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
         auto engine = load_web_engine(WebEngineSetup{
             .app = app,
             .private_browsing = config.options.private_browsing,
-            .on_download = [downloads = downloads_](const WebviewDownload& download) { downloads->report(download); },
+            .on_download = [downloads =
+                                downloads_](const WebviewDownload& download) { downloads->report(download); },
         });
         if (!engine) {
             return std::unexpected(engine.error());
         }
         engine_ = std::move(*engine);
         downloads_->on_finished([trace = app.trace()](const WebviewDownload& download) {
-            trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
+            trace.line("download",
+                       download.error.empty() ? download.path.string() : "failed " + download.error);
         });
     }
     window->attach_webview(config, *engine_, app);
     windows_.push_back(std::move(window));
     // The icon once the first page has loaded (or a few seconds on, should it still be loading): a window
-    // with an icon loads every size the icon theme has and sends them all to the display, tens of milliseconds
-    // of the main thread that would otherwise hold back the window or the page.
+    // with an icon loads every size the icon theme has and sends them all to the display, tens of
+    // milliseconds of the main thread that would otherwise hold back the window or the page.
     if (windows_.size() == 1) {
         icon_source_ = g_timeout_add_seconds(icon_at_latest_s, set_default_icon, this);
         windows_.back()->webview().when_first_load_ends([this] {
@@ -113,6 +116,12 @@ gboolean LinuxPlatform::set_default_icon(gpointer self) noexcept {
     }
     gtk_window_set_default_icon_name(icon);
     return G_SOURCE_REMOVE;
+}
+
+void LinuxPlatform::offer_activation_token(const std::string& token) {
+    for (const auto& window : windows_) {
+        window->set_request_activation_token(token);
+    }
 }
 
 Window* LinuxPlatform::window(std::string_view label) {
@@ -193,8 +202,10 @@ void LinuxPlatform::on_open(GApplication* /*application*/, GFile** files, gint c
     }
     // Handled on the loop's next turn rather than inside the signal: a second instance that sent these URLs
     // over D-Bus waits for the method's reply, which GApplication sends only once this handler returns. The
-    // application is held meanwhile, or a first start with a link would end before it had any window.
-    platform->opened_.push_back(std::move(urls));
+    // application is held meanwhile, or a first start with a link would end before it had any window. The
+    // request's activation token goes with the links: GTK forgets it once this handler has returned.
+    platform->opened_.push_back(OpenRequest{
+        .urls = std::move(urls), .activation_token = request_activation_token(platform->application_.get())});
     if (platform->deliver_source_ == 0) {
         g_application_hold(G_APPLICATION(platform->application_.get()));
         platform->deliver_source_ = g_idle_add_full(G_PRIORITY_HIGH, deliver_opened, platform, nullptr);
@@ -205,8 +216,10 @@ gboolean LinuxPlatform::deliver_opened(gpointer self) noexcept {
     auto* platform = static_cast<LinuxPlatform*>(self);
     platform->deliver_source_ = 0;
     auto opened = std::exchange(platform->opened_, {});
-    for (auto& urls : opened) {
-        platform->callbacks_.on_open_urls(std::move(urls));
+    for (auto& request : opened) {
+        platform->offer_activation_token(request.activation_token);
+        platform->callbacks_.on_open_urls(std::move(request.urls));
+        platform->offer_activation_token({});
     }
     g_application_release(G_APPLICATION(platform->application_.get()));
     return G_SOURCE_REMOVE;

@@ -84,8 +84,7 @@ std::expected<void, std::string> LinuxWindow::request_focus() {
     if (state.minimized) {
         return std::unexpected(std::string("the window is minimised"));
     }
-    trace_.line("window-present", label_);
-    fw::gtk::present_with_activation_token(window_.get());
+    present_with_activation_token(request_activation_token_);
     return {};
 }
 

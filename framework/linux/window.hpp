@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/core/app/trace.hpp"
 #include "framework/core/app/webview.hpp"
@@ -37,6 +38,10 @@ class LinuxWindow final : public Window {
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
 
+    // The activation token of the request being acted on (a handed-over link), which a focus request made
+    // meanwhile passes on; empty: none.
+    void set_request_activation_token(std::string token) { request_activation_token_ = std::move(token); }
+
     // The themed icon the desktop shows for the window.
     void set_icon(const char* name);
 
@@ -58,6 +63,7 @@ class LinuxWindow final : public Window {
     GObjectPtr<GtkWindow> window_;
     std::unique_ptr<EngineWebview> webview_;
     Trace trace_;
+    std::string request_activation_token_;
 };
 
 }  // namespace fw::gtk

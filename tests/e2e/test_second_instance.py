@@ -2,14 +2,15 @@
 GTK, the web engine or the shell itself, so it can open no window and start no web process: the dynamic loader's
 record of the second instance (LD_DEBUG=files) shows GIO loaded and none of those, no web process appears in the
 session beside the running shell's, and the running shell acts on what it was handed. A launcher's activation token
-(XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11) goes with the link; whether the window then comes
-forward is test_sign_in_return's (X11, with a window manager): weston 10 implements no xdg-activation, so there it
-can only be seen that the hand-over with a token works like any other."""
+(XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11) goes with the link to the window brought forward (the
+test trace names it); whether the window then comes forward is test_sign_in_return's (X11, with a window manager):
+weston 10 implements no xdg-activation, the protocol that would take the token there."""
 
 import os
+import re
 
 from harness import Origin, Session
-from shell import launch, trace_lines, wait_loaded
+from shell import TRACE, launch, trace_lines, wait_loaded
 
 # What a window or a web process needs; the second instance must load none of it.
 NEVER_LOADED = ("libgtk-4.so", "libwebkitgtk-6.0.so", "libjavascriptcoregtk-6.0.so", "libbrivant-shell.so",
@@ -71,6 +72,9 @@ with Origin() as origin, Session() as session:
             request = origin.wait_request("/desktop-auth-return", 60, since=since_requests)
             assert request.query == query, (request.query, query)
             wait_loaded(shell, origin.url("/desktop-auth-return?" + query), since=since_lines)
+            given = " ".join(token.values())
+            shell.wait_stderr(rf"^{TRACE}window-present main{' ' + re.escape(given) if given else ''}$", 10,
+                              since=since_lines)
         assert session_web_processes(session) <= web_before, (session_web_processes(session), web_before)
 
     assert trace_lines(shell).count("setup-hook") == 1, trace_lines(shell)
