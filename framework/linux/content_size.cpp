@@ -21,12 +21,13 @@ void ContentSize::hold(GtkWidget* content) noexcept {
 }
 
 gboolean ContentSize::on_tick(GtkWidget* content, GdkFrameClock* /*clock*/, gpointer self) noexcept {
-    auto* sizing = static_cast<ContentSize*>(self);
-    if (gtk_widget_get_width(content) < sizing->initial_->width ||
-        gtk_widget_get_height(content) < sizing->initial_->height) {
+    // Laid out once: at the configured size, unless the desktop gave the window less (a tiled or maximised
+    // window), when holding on to the request would only keep the window from fitting. From now on it may be
+    // made smaller, down to the minimum.
+    if (gtk_widget_get_width(content) <= 1 || gtk_widget_get_height(content) <= 1) {
         return G_SOURCE_CONTINUE;
     }
-    // Laid out at the configured size: from now on the window may be made smaller, down to the minimum.
+    auto* sizing = static_cast<ContentSize*>(self);
     sizing->initial_.reset();
     sizing->request_minimum(content);
     sizing->tick_ = 0;

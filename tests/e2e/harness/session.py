@@ -125,9 +125,9 @@ class Session:
       to X unseen).
 
     On Wayland the compositor always manages the windows (it places them, its configure events carry their size)
-    and window_manager is ignored. The X helpers (find_window, geometry, window_property, resize, move, focus,
-    key, type, click, window screenshots) raise WaylandUnsupported there; wayland_windows() reads what the
-    compositor has on screen, screenshot() the whole output.
+    and window_manager is ignored. find_window, geometry, screenshot and wait_colour read what weston shows
+    (wayland_windows()); the X-only helpers (window_property, resize, move, focus, key, type, click) raise
+    WaylandUnsupported there.
 
     window_manager=True also runs openbox (X11). Without a window manager nothing enforces a window's size hints (an
     `xdotool windowsize` below the minimum size simply happens), nothing places or decorates windows, and
