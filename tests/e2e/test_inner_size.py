@@ -4,15 +4,15 @@ can never be made smaller than 1024 x 640:
 - X11 without a window manager (no title bar at all) and with openbox (the window manager draws it): the page's
   size at start, and after resizes towards sizes below the minimum, which the window manager holds at it;
 - Wayland (weston, which leaves decorations to the client, so GTK draws the title bar inside the window): the
-  page's size at start, the window on weston's screen (the page plus GTK's title bar), and the minimum the shell
-  tells the compositor (xdg_toplevel.set_min_size, in the protocol record WAYLAND_DEBUG writes), which is the
-  minimum inner size plus that title bar. What weston cannot show: a resize by the user. Its headless back end
+  page's size at start, the window on weston's screen (the page plus GTK's title bar, its title and application
+  id), and the minimum the shell tells the compositor (xdg_toplevel.set_min_size, in the protocol record
+  WAYLAND_DEBUG writes), which is the minimum inner size plus that title bar. What weston cannot show: a resize by the user. Its headless back end
   has no pointer to drag an edge with, and no Wayland protocol lets another program resize a window."""
 
 import re
 
 from harness import Origin, Session, default_display_server
-from shell import launch, wait_loaded
+from shell import IDENTIFIER, launch, wait_loaded
 
 INNER = (1440, 900)
 MINIMUM = (1024, 640)
@@ -67,6 +67,9 @@ def wayland() -> None:
         wait_loaded(shell, origin.url("/"))
         assert page_size(origin) == INNER, origin.reports
         window = session.find_window("^Brivant$", pid=shell.pid)
+        # The title and the application id the compositor has for it (where it goes is the compositor's choice).
+        (shown,) = [found for found in session.wayland_windows() if found.view == window]
+        assert (shown.title, shown.app_id) == ("Brivant", IDENTIFIER), shown
         frame = session.geometry(window)
         title_bar = frame.height - INNER[1]
         assert frame.width == INNER[0] and 20 <= title_bar <= 80, (frame, "a title bar drawn by GTK")
