@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "framework/linux/capabilities/folder_chooser.hpp"
-#include "framework/linux/capabilities/gio_url_opener.hpp"
 #include "framework/linux/capabilities/notifier.hpp"
+#include "framework/linux/capabilities/gio_url_opener.hpp"
+#include "framework/linux/capabilities/folder_chooser.hpp"
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
@@ -77,23 +77,21 @@ std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig
         auto engine = load_web_engine(WebEngineSetup{
             .app = app,
             .private_browsing = config.options.private_browsing,
-            .on_download = [downloads =
-                                downloads_](const WebviewDownload& download) { downloads->report(download); },
+            .on_download = [downloads = downloads_](const WebviewDownload& download) { downloads->report(download); },
         });
         if (!engine) {
             return std::unexpected(engine.error());
         }
         engine_ = std::move(*engine);
         downloads_->on_finished([trace = app.trace()](const WebviewDownload& download) {
-            trace.line("download",
-                       download.error.empty() ? download.path.string() : "failed " + download.error);
+            trace.line("download", download.error.empty() ? download.path.string() : "failed " + download.error);
         });
     }
     window->attach_webview(config, *engine_, app);
     windows_.push_back(std::move(window));
     // The icon once the first page has loaded (or a few seconds on, should it still be loading): a window
-    // with an icon loads every size the icon theme has and sends them all to the display, tens of
-    // milliseconds of the main thread that would otherwise hold back the window or the page.
+    // with an icon loads every size the icon theme has and sends them all to the display, tens of milliseconds
+    // of the main thread that would otherwise hold back the window or the page.
     if (windows_.size() == 1) {
         icon_source_ = g_timeout_add_seconds(icon_at_latest_s, set_default_icon, this);
         windows_.back()->webview().when_first_load_ends([this] {
@@ -203,7 +201,8 @@ void LinuxPlatform::on_open(GApplication* /*application*/, GFile** files, gint c
     // Handled on the loop's next turn rather than inside the signal: a second instance that sent these URLs
     // over D-Bus waits for the method's reply, which GApplication sends only once this handler returns. The
     // application is held meanwhile, or a first start with a link would end before it had any window. The
-    // request's activation token goes with the links: GTK forgets it once this handler has returned.
+    // request's activation token goes with the links: GTK holds it for certain only while the request is
+    // emitted.
     platform->opened_.push_back(OpenRequest{
         .urls = std::move(urls), .activation_token = request_activation_token(platform->application_.get())});
     if (platform->deliver_source_ == 0) {
