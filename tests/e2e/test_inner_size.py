@@ -6,8 +6,9 @@ can never be made smaller than 1024 x 640:
 - Wayland (weston, which leaves decorations to the client, so GTK draws the title bar inside the window): the
   page's size at start, the window on weston's screen (the page plus GTK's title bar, its title and application
   id), and the minimum the shell tells the compositor (xdg_toplevel.set_min_size, in the protocol record
-  WAYLAND_DEBUG writes), which is the minimum inner size plus that title bar. What weston cannot show: a resize by the user. Its headless back end
-  has no pointer to drag an edge with, and no Wayland protocol lets another program resize a window."""
+  WAYLAND_DEBUG writes), which is the minimum inner size plus that title bar. What weston cannot show: a resize
+  by the user. Its headless back end has no pointer to drag an edge with, and no Wayland protocol lets another
+  program resize a window."""
 
 import re
 
