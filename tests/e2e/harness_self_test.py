@@ -27,7 +27,8 @@ SCENE = "\n".join([
     "\t\tposition: (109, 100) -> (1577, 1029)",
     "\t\t[opaque: (123, 112) -> (1563, 1012)]",
     "\t\toutputs: 0 (headless) (primary)",
-    "\tView 1 (role xdg_toplevel, PID 18860, surface ID 7, top-level window 'It's a title' of brivant, 0x56362547ee20):",
+    "\tView 1 (role xdg_toplevel, PID 18860, surface ID 7, top-level window 'It's a title' of brivant,"
+    " 0x56362547ee20):",
     "\t\tposition: (303, 64) -> (1771, 993)",
     "\t\t[not opaque]",
     "Layer 6 (pos 0x2):",
