@@ -3,10 +3,11 @@ can never be made smaller than 1024 x 640:
 
 - X11 without a window manager (no title bar at all) and with openbox (the window manager draws it): the page's
   size at start, and after resizes towards sizes below the minimum, which the window manager holds at it;
-- Wayland (weston, which leaves decorations to the client, so GTK draws the title bar inside the window): the
-  page's size at start, the window on weston's screen (the page plus GTK's title bar, its title and application
-  id), and the minimum the shell tells the compositor (xdg_toplevel.set_min_size, in the protocol record
-  WAYLAND_DEBUG writes), which is the minimum inner size plus that title bar. What weston cannot show: a resize
+- Wayland (weston, which leaves decorations to the client, so GTK draws the title bar inside the window), on an
+  output of scale 1 and of scale 2 (the sizes are logical pixels): the page's size at start, the window on
+  weston's screen (the page plus GTK's title bar, its title and application id), and the minimum the shell tells
+  the compositor (xdg_toplevel.set_min_size, in the protocol record WAYLAND_DEBUG writes), which is the minimum
+  inner size plus that title bar. What weston cannot show: a resize
   by the user. Its headless back end has no pointer to drag an edge with, and no Wayland protocol lets another
   program resize a window."""
 
@@ -21,6 +22,7 @@ PAGE = """<!doctype html><title>product</title><script src="/__harness.js"></scr
 let resizes = 0;
 const size = () => [innerWidth, innerHeight];
 harness.report("start", size());
+harness.report("ratio", devicePixelRatio);
 addEventListener("load", () => harness.report("loaded", size()));
 addEventListener("resize", () => harness.report("resized", [++resizes, ...size()]));
 </script>"""
@@ -61,12 +63,14 @@ def x11(window_manager: bool) -> None:
             Session.wait_until(lambda: tuple(origin.reports["resized"][1:]) == INNER, 15, "the page back at full size")
 
 
-def wayland() -> None:
-    with Origin() as origin, Session(display_server="wayland") as session:
+def wayland(scale: int) -> None:
+    screen = f"{1920 * scale}x{1080 * scale}x24"
+    with Origin() as origin, Session(display_server="wayland", screen=screen, scale=scale) as session:
         origin.route("/", PAGE)
         shell = launch(session, env={"WAYLAND_DEBUG": "1"})
         wait_loaded(shell, origin.url("/"))
         assert page_size(origin) == INNER, origin.reports
+        assert origin.wait_report("ratio", 10) == scale, origin.reports
         window = session.find_window("^Brivant$", pid=shell.pid)
         # The title and the application id the compositor has for it (where it goes is the compositor's choice).
         (shown,) = [found for found in session.wayland_windows() if found.view == window]
@@ -83,7 +87,8 @@ def wayland() -> None:
 
 
 if default_display_server() == "wayland":
-    wayland()
+    for output_scale in (1, 2):  # sizes are logical pixels: on a scale-2 output the page still has 1440 x 900
+        wayland(output_scale)
 else:
     x11(window_manager=False)
     x11(window_manager=True)

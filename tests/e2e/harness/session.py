@@ -116,7 +116,8 @@ class Session:
       folders under a temporary directory (user-dirs.dirs names `downloads` as the Downloads folder);
     - the display server `display_server` ("x11" or "wayland"; default_display_server() when not given):
       x11: Xvfb with one `screen` (default 1920x1080x24) on the first free display number;
-      wayland: weston's headless back end with one output of the screen's size, its socket in `runtime_dir`
+      wayland: weston's headless back end with one output of the screen's size (in device pixels) and `scale`
+      (x11: GDK_SCALE), its socket in `runtime_dir`
       (mode 0700), the debug protocol on so that weston-debug and weston-screenshooter can look at it;
     - a private session bus (dbus-daemon); D-Bus-activatable services such as dunst start on it on demand and get
       this session's display and HOME (on Wayland also a side Xvfb of their own: dunst cannot draw on weston);
@@ -139,11 +140,12 @@ class Session:
     """
 
     def __init__(self, *, window_manager: bool = False, screen: str = "1920x1080x24",
-                 display_server: str | None = None) -> None:
+                 display_server: str | None = None, scale: int = 1) -> None:
         self.display_server = display_server or default_display_server()
         if self.display_server not in DISPLAY_SERVERS:
             raise ValueError(f"display_server={self.display_server!r}: expected one of {', '.join(DISPLAY_SERVERS)}")
         self.window_manager = window_manager and self.display_server == X11
+        self.scale = scale
         self.screen = screen
         width, height, _ = (int(part) for part in screen.split("x"))
         self.screen_size = (width, height)
@@ -245,6 +247,8 @@ class Session:
                    XDG_RUNTIME_DIR=str(self.runtime_dir), NO_AT_BRIDGE="1", GDK_BACKEND=self.display_server)
         if "LANG" not in env and "LC_ALL" not in env:
             env["LANG"] = "C.UTF-8"
+        if self.scale != 1 and self.display_server == X11:
+            env["GDK_SCALE"] = str(self.scale)  # X has no scale of its own: GTK is told
         self.env = env
 
     def _start_display(self) -> None:
@@ -278,7 +282,8 @@ class Session:
         width, height = self.screen_size
         self.display = "wayland-brivant-e2e"
         weston = Process(["weston", "--backend=headless-backend.so", f"--socket={self.display}", f"--width={width}",
-                          f"--height={height}", "--use-pixman", "--idle-time=0", "--no-config", "--debug"],
+                          f"--height={height}", f"--scale={self.scale}", "--use-pixman", "--idle-time=0",
+                          "--no-config", "--debug"],
                          self.env, None, "weston", self._echo)
         self._infrastructure.append(weston)
         self.env["WAYLAND_DISPLAY"] = self.display
