@@ -13,6 +13,7 @@
 #include "framework/linux/main_dispatcher.hpp"
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
+#include "framework/linux/request_application.hpp"
 
 namespace fw {
 
@@ -31,7 +32,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
     // (notifications, for one).
     g_set_application_name(config.product_name.c_str());
     auto application = gtk::GObjectPtr<GtkApplication>::adopt(
-        gtk_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
+        gtk::request_application_new(config.identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
     return std::make_unique<gtk::LinuxPlatform>(std::move(application));
 }
 
@@ -118,6 +119,12 @@ gboolean LinuxPlatform::set_default_icon(gpointer self) noexcept {
     return G_SOURCE_REMOVE;
 }
 
+void LinuxPlatform::offer_activation_token(const std::string& token) {
+    for (const auto& window : windows_) {
+        window->set_request_activation_token(token);
+    }
+}
+
 Window* LinuxPlatform::window(std::string_view label) {
     for (const auto& window : windows_) {
         if (window->label() == label) {
@@ -196,8 +203,11 @@ void LinuxPlatform::on_open(GApplication* /*application*/, GFile** files, gint c
     }
     // Handled on the loop's next turn rather than inside the signal: a second instance that sent these URLs
     // over D-Bus waits for the method's reply, which GApplication sends only once this handler returns. The
-    // application is held meanwhile, or a first start with a link would end before it had any window.
-    platform->opened_.push_back(std::move(urls));
+    // application is held meanwhile, or a first start with a link would end before it had any window. The
+    // request's activation token goes with the links: GTK holds it for certain only while the request is
+    // emitted.
+    platform->opened_.push_back(OpenRequest{
+        .urls = std::move(urls), .activation_token = request_activation_token(platform->application_.get())});
     if (platform->deliver_source_ == 0) {
         g_application_hold(G_APPLICATION(platform->application_.get()));
         platform->deliver_source_ = g_idle_add_full(G_PRIORITY_HIGH, deliver_opened, platform, nullptr);
@@ -208,8 +218,10 @@ gboolean LinuxPlatform::deliver_opened(gpointer self) noexcept {
     auto* platform = static_cast<LinuxPlatform*>(self);
     platform->deliver_source_ = 0;
     auto opened = std::exchange(platform->opened_, {});
-    for (auto& urls : opened) {
-        platform->callbacks_.on_open_urls(std::move(urls));
+    for (auto& request : opened) {
+        platform->offer_activation_token(request.activation_token);
+        platform->callbacks_.on_open_urls(std::move(request.urls));
+        platform->offer_activation_token({});
     }
     g_application_release(G_APPLICATION(platform->application_.get()));
     return G_SOURCE_REMOVE;

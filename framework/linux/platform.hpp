@@ -39,6 +39,13 @@ class LinuxPlatform final : public Platform {
                         gpointer self) noexcept;
     static gboolean deliver_opened(gpointer self) noexcept;
     static gboolean set_default_icon(gpointer self) noexcept;
+    // While a request's links are acted on, a window brought forward passes the request's token on.
+    void offer_activation_token(const std::string& token);
+
+    struct OpenRequest {
+        std::vector<std::string> urls;
+        std::string activation_token;  // empty: the request carried none
+    };
 
     GObjectPtr<GtkApplication> application_;
     std::shared_ptr<MainDispatcher> dispatcher_;
@@ -47,7 +54,7 @@ class LinuxPlatform final : public Platform {
     std::vector<std::unique_ptr<LinuxWindow>> windows_;
     RunCallbacks callbacks_;
     // URL lists GApplication asked to open, in order, waiting for the main loop's next turn.
-    std::vector<std::vector<std::string>> opened_;
+    std::vector<OpenRequest> opened_;
     guint deliver_source_ = 0;
     static constexpr guint icon_at_latest_s = 3;
     guint icon_source_ = 0;  // the icon is still to come for the windows shown so far

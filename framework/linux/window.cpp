@@ -12,11 +12,18 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
       maximizable_(config.options.maximizable),
       minimizable_(config.options.minimizable),
       min_size_(config.options.min_inner_size),
-      max_size_(config.options.max_inner_size) {
+      max_size_(config.options.max_inner_size),
+      content_size_(config.options.maximized || config.options.fullscreen
+                        ? std::nullopt
+                        : std::optional<Size>(config.options.inner_size),
+                    config.options.min_inner_size) {
     const WindowOptions& o = config.options;
     window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_application_window_new(application)));
     gtk_window_set_title(window_.get(), o.title.c_str());
+    // The size is the content's (see ContentSize): an empty placeholder holds it until the webview comes.
     gtk_window_set_default_size(window_.get(), o.inner_size.width, o.inner_size.height);
+    gtk_window_set_child(window_.get(), gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    content_size_.hold(gtk_window_get_child(window_.get()));
     gtk_window_set_resizable(window_.get(), o.resizable ? TRUE : FALSE);
     gtk_window_set_decorated(window_.get(), o.decorations ? TRUE : FALSE);
     gtk_window_set_deletable(window_.get(), o.closable ? TRUE : FALSE);
@@ -38,13 +45,10 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
 }
 
 void LinuxWindow::attach_webview(const WindowConfig& config, WebEngine& engine, const AppHandle& app) {
-    const WindowOptions& o = config.options;
+    trace_ = app.trace();
     webview_ = engine.create_webview(config, app);
-    // The minimum applies to the content (the inner size), so it sits on the webview.
-    if (o.min_inner_size) {
-        gtk_widget_set_size_request(webview_->widget(), o.min_inner_size->width, o.min_inner_size->height);
-    }
     gtk_window_set_child(window_.get(), webview_->widget());
+    content_size_.hold(webview_->widget());
     webview_->navigate(config.url);
 }
 
@@ -66,6 +70,8 @@ void LinuxWindow::present() {
 }
 
 void LinuxWindow::present_with_activation_token(std::string_view activation_token) {
+    trace_.line("window-present",
+                activation_token.empty() ? label_ : label_ + " " + std::string(activation_token));
     fw::gtk::present_with_activation_token(window_.get(), activation_token);
 }
 
@@ -78,7 +84,7 @@ std::expected<void, std::string> LinuxWindow::request_focus() {
     if (state.minimized) {
         return std::unexpected(std::string("the window is minimised"));
     }
-    fw::gtk::present_with_activation_token(window_.get());
+    present_with_activation_token(request_activation_token_);
     return {};
 }
 

@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "framework/core/app/trace.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/config/app_config.hpp"
+#include "framework/linux/content_size.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/web_engine.hpp"
 
@@ -35,6 +38,10 @@ class LinuxWindow final : public Window {
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
 
+    // The activation token of the request being acted on (a handed-over link), which a focus request made
+    // meanwhile passes on; empty: none.
+    void set_request_activation_token(std::string token) { request_activation_token_ = std::move(token); }
+
     // The themed icon the desktop shows for the window.
     void set_icon(const char* name);
 
@@ -52,8 +59,11 @@ class LinuxWindow final : public Window {
     bool minimizable_;
     std::optional<Size> min_size_;
     std::optional<Size> max_size_;
+    ContentSize content_size_;
     GObjectPtr<GtkWindow> window_;
     std::unique_ptr<EngineWebview> webview_;
+    Trace trace_;
+    std::string request_activation_token_;
 };
 
 }  // namespace fw::gtk

@@ -1,7 +1,7 @@
 """The web process of the product page is killed (as a crash or the out-of-memory killer would): the page is back
 at once, and the calls the page had in flight are settled once; killed again and again within a short time, the
 window ends on the offline page with its retry button instead of reloading in a loop, and the button brings the
-page back."""
+page back (on X11: weston's headless back end has no pointer to click it with)."""
 
 import re
 import time
@@ -77,7 +77,8 @@ with Origin() as origin, Session() as session:
     assert quiet == [], quiet
 
     # The retry button brings the product page back.
-    where = session.geometry(window)
-    session.click(where.x + 720, where.y + 492)
-    wait_loaded(shell, product, BACK_AT_ONCE, since=resting)
+    if not session.wayland:
+        where = session.geometry(window)
+        session.click(where.x + 720, where.y + 492)
+        wait_loaded(shell, product, BACK_AT_ONCE, since=resting)
     assert shell.running(), shell.tail()

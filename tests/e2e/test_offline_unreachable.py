@@ -19,9 +19,11 @@ try:
         shown = wait_offline(shell, "unreachable", 60)
         assert f"offline unreachable {product}" in trace_lines(shell), trace_lines(shell)
         window = session.find_window("^Brivant$", pid=shell.pid)
-        picture = session.wait_colour(window, 720, 200, PURPLE, 15)
+        # The page is the window's lower 1440 x 900 pixels: on Wayland GTK draws the title bar above it.
+        top = session.geometry(window).height - 900
+        picture = session.wait_colour(window, 720, top + 200, PURPLE, 15)
         # The button: white on purple, below the middle of the window.
-        session.wait_colour(window, 720, 506, (0xFF, 0xFF, 0xFF), 15)
+        session.wait_colour(window, 720, top + 506, (0xFF, 0xFF, 0xFF), 15)
         if os.environ.get("BRIVANT_E2E_SCREENSHOT"):
             shutil.copy(session.screenshot(window=window), os.environ["BRIVANT_E2E_SCREENSHOT"])
 
@@ -45,6 +47,6 @@ try:
         assert all(line.startswith(("load-finished brivant-asset://localhost/offline.html?",
                                     f"load-finished {product}")) for line in loads), loads
         assert len(offline_loads(shell)) >= 2, loads
-        session.wait_colour(window, 720, 200, (0xFF, 0xFF, 0xFF), 15)
+        session.wait_colour(window, 720, top + 200, (0xFF, 0xFF, 0xFF), 15)
 finally:
     origin.stop()

@@ -5,7 +5,7 @@ from . import config
 from .image import Image
 from .origin import Origin, Request, Response
 from .process import LineMatch, Process, ProcessExited
-from .session import Geometry, Session
+from .session import Geometry, Session, WaylandUnsupported, WaylandWindow, default_display_server
 
 __all__ = ["config", "Geometry", "Image", "LineMatch", "Origin", "Process", "ProcessExited", "Request", "Response",
-           "Session"]
+           "Session", "WaylandUnsupported", "WaylandWindow", "default_display_server"]

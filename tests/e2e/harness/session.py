@@ -1,5 +1,6 @@
-"""A private desktop for one test: temporary HOME and XDG folders, its own Xvfb, its own session bus, optionally a
-window manager; programs launched into it; X helpers; and a teardown that leaves nothing running."""
+"""A private desktop for one test: temporary HOME and XDG folders, its own display server (Xvfb, or weston's headless
+back end for Wayland), its own session bus, optionally a window manager; programs launched into it; window helpers;
+and a teardown that leaves nothing running."""
 
 from __future__ import annotations
 
@@ -8,6 +9,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -26,15 +28,80 @@ _HOST_ONLY = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_
               "SESSION_MANAGER", "DESKTOP_SESSION", "GNOME_SETUP_DISPLAY", "AT_SPI_BUS_ADDRESS", "HOME")
 _KEPT_XDG = ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")
 
+X11 = "x11"
+WAYLAND = "wayland"
+DISPLAY_SERVERS = (X11, WAYLAND)
+
+
+def default_display_server() -> str:
+    """The display server of a session that does not choose one: BRIVANT_E2E_DISPLAY ("x11" when unset), which
+    tests/e2e/CMakeLists.txt sets to "wayland" for the e2e.wayland.* registrations."""
+    chosen = os.environ.get("BRIVANT_E2E_DISPLAY", "") or X11
+    if chosen not in DISPLAY_SERVERS:
+        raise ValueError(f"BRIVANT_E2E_DISPLAY={chosen!r}: expected one of {', '.join(DISPLAY_SERVERS)}")
+    return chosen
+
 
 @dataclass(frozen=True)
 class Geometry:
-    """A window's position on the root window and its size, in X pixels."""
+    """A window's position on the screen and its size: on X11 the X window itself (no window manager's frame); on
+    Wayland the toplevel's opaque area as the compositor has it, title bar included (GTK draws that one itself),
+    its shadow left out."""
 
     x: int
     y: int
     width: int
     height: int
+
+
+@dataclass(frozen=True)
+class WaylandWindow:
+    """A toplevel on weston's screen, as its scene graph describes it."""
+
+    view: int  # the compositor's view, unique while the window is on screen
+    pid: int
+    title: str
+    app_id: str
+    geometry: Geometry
+
+
+class WaylandUnsupported(RuntimeError):
+    """An X helper was called in a Wayland session: the compositor offers no way to do it from outside."""
+
+
+# "View 0 (role xdg_toplevel, PID 42, surface ID 7, top-level window 'Brivant' of app.id, 0x5636...):" and its
+# "opaque: (x1, y1) -> (x2, y2)" line (the window without its shadow); weston 10's debug scene-graph stream.
+_VIEW = re.compile(r"^\s*View \d+ \(role xdg_toplevel, PID (\d+), surface ID \d+, top-level window '(.*)' of (.*),"
+                   r" 0x([0-9a-f]+)\):$")
+_OPAQUE = re.compile(r"^\s*\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]$")
+_POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+
+
+def parse_scene_graph(text: str) -> list[WaylandWindow]:
+    """The toplevels in a dump of weston's scene graph, topmost first (a view without an opaque area: its whole
+    extent)."""
+    windows: list[WaylandWindow] = []
+    current: dict | None = None
+
+    def close() -> None:
+        if current is not None and current.get("box") is not None:
+            x1, y1, x2, y2 = current["box"]
+            windows.append(WaylandWindow(current["view"], current["pid"], current["title"], current["app_id"],
+                                         Geometry(x1, y1, x2 - x1, y2 - y1)))
+
+    for line in text.splitlines():
+        if view := _VIEW.match(line):
+            close()
+            current = {"pid": int(view.group(1)), "title": view.group(2), "app_id": view.group(3),
+                       "view": int(view.group(4), 16), "box": None}
+        elif current is not None and (box := _OPAQUE.match(line) or _POSITION.match(line)):
+            if current["box"] is None or line.lstrip().startswith("[opaque"):
+                current["box"] = tuple(int(v) for v in box.groups())
+        elif line.strip().startswith("View ") or line.startswith(("Layer", "Output")):
+            close()
+            current = None
+    close()
+    return windows
 
 
 class Session:
@@ -47,12 +114,23 @@ class Session:
 
     - `home`, `config_home`, `data_home`, `cache_home`, `state_home`, `runtime_dir` and `downloads` are fresh
       folders under a temporary directory (user-dirs.dirs names `downloads` as the Downloads folder);
-    - Xvfb with one `screen` (default 1920x1080x24) on the first free display number;
+    - the display server `display_server` ("x11" or "wayland"; default_display_server() when not given):
+      x11: Xvfb with one `screen` (default 1920x1080x24) on the first free display number;
+      wayland: weston's headless back end with one output of the screen's size (in device pixels) and `scale`
+      (x11: GDK_SCALE), its socket in `runtime_dir`
+      (mode 0700), the debug protocol on so that weston-debug and weston-screenshooter can look at it;
     - a private session bus (dbus-daemon); D-Bus-activatable services such as dunst start on it on demand and get
-      this session's DISPLAY and HOME;
-    - `env`: the environment every launched program gets (NO_AT_BRIDGE=1, GDK_BACKEND=x11, the folders above).
+      this session's display and HOME (on Wayland also a side Xvfb of their own: dunst cannot draw on weston);
+    - `env`: the environment every launched program gets (NO_AT_BRIDGE=1, the folders above; DISPLAY and
+      GDK_BACKEND=x11, or WAYLAND_DISPLAY and GDK_BACKEND=wayland without any DISPLAY, so that nothing falls back
+      to X unseen).
 
-    window_manager=True also runs openbox. Without a window manager nothing enforces a window's size hints (an
+    On Wayland the compositor always manages the windows (it places them, its configure events carry their size)
+    and window_manager is ignored. find_window, geometry, screenshot and wait_colour read what weston shows
+    (wayland_windows()); the X-only helpers (window_property, resize, move, focus, key, type, click) raise
+    WaylandUnsupported there.
+
+    window_manager=True also runs openbox (X11). Without a window manager nothing enforces a window's size hints (an
     `xdotool windowsize` below the minimum size simply happens), nothing places or decorates windows, and
     keyboard focus only follows `key`/`type` explicitly. Use one when the test is about what a real desktop would
     do with the window: minimum/maximum size, placement by the desktop, activation, decorations.
@@ -61,12 +139,18 @@ class Session:
     folder (its path is printed). When the `with` block fails, the end of each program's stderr is printed.
     """
 
-    def __init__(self, *, window_manager: bool = False, screen: str = "1920x1080x24") -> None:
-        self.window_manager = window_manager
+    def __init__(self, *, window_manager: bool = False, screen: str = "1920x1080x24",
+                 display_server: str | None = None, scale: int = 1) -> None:
+        self.display_server = display_server or default_display_server()
+        if self.display_server not in DISPLAY_SERVERS:
+            raise ValueError(f"display_server={self.display_server!r}: expected one of {', '.join(DISPLAY_SERVERS)}")
+        self.window_manager = window_manager and self.display_server == X11
+        self.scale = scale
         self.screen = screen
         width, height, _ = (int(part) for part in screen.split("x"))
         self.screen_size = (width, height)
-        self.display = ""
+        self.display = ""  # the X display (":N"), or the Wayland socket's name
+        self.services_display = ""  # Wayland: the X display only the bus's services (dunst) draw on
         self.bus_address = ""
         self.env: dict[str, str] = {}
         self._processes: list[Process] = []
@@ -87,6 +171,10 @@ class Session:
         try:
             self._make_home()
             self._start_display()
+            if self.wayland:
+                # The X display stays the services' own (see _start_bus); programs get Wayland alone.
+                self.services_display = self.env.pop("DISPLAY")
+                self._start_weston()
             self._start_bus()
             if self.window_manager:
                 self._start_window_manager()
@@ -101,6 +189,10 @@ class Session:
                 print(f"--- end of {process.name} stderr (exit {process.returncode}):\n{process.tail(40)}",
                       file=sys.stderr)
         self._teardown()
+
+    @property
+    def wayland(self) -> bool:
+        return self.display_server == WAYLAND
 
     def _catch_termination(self) -> None:
         # ctest's timeout and Ctrl+C end the test with a signal: turn it into an exception so teardown runs.
@@ -152,9 +244,11 @@ class Session:
                if k not in _HOST_ONLY and (not k.startswith("XDG_") or k in _KEPT_XDG)}
         env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.config_home), XDG_DATA_HOME=str(self.data_home),
                    XDG_CACHE_HOME=str(self.cache_home), XDG_STATE_HOME=str(self.state_home),
-                   XDG_RUNTIME_DIR=str(self.runtime_dir), NO_AT_BRIDGE="1", GDK_BACKEND="x11")
+                   XDG_RUNTIME_DIR=str(self.runtime_dir), NO_AT_BRIDGE="1", GDK_BACKEND=self.display_server)
         if "LANG" not in env and "LC_ALL" not in env:
             env["LANG"] = "C.UTF-8"
+        if self.scale != 1 and self.display_server == X11:
+            env["GDK_SCALE"] = str(self.scale)  # X has no scale of its own: GTK is told
         self.env = env
 
     def _start_display(self) -> None:
@@ -182,9 +276,41 @@ class Session:
         self.env["DISPLAY"] = self.display
         self.wait_until(lambda: self._quiet(["xdpyinfo"]), 10, f"Xvfb on {self.display} to answer")
 
+    def _start_weston(self) -> None:
+        # The headless back end with the pixman renderer (so that the output can be photographed), no idle blanking,
+        # no weston.ini of the machine, and the debug protocol for weston-debug and weston-screenshooter.
+        width, height = self.screen_size
+        self.display = "wayland-brivant-e2e"
+        weston = Process(["weston", "--backend=headless-backend.so", f"--socket={self.display}", f"--width={width}",
+                          f"--height={height}", f"--scale={self.scale}", "--use-pixman", "--idle-time=0",
+                          "--no-config", "--debug"],
+                         self.env, None, "weston", self._echo)
+        self._infrastructure.append(weston)
+        self.env["WAYLAND_DISPLAY"] = self.display
+        socket_path = self.runtime_dir / self.display
+
+        def accepts() -> bool:
+            if not socket_path.exists():
+                return False
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                return probe.connect_ex(str(socket_path)) == 0
+
+        try:
+            self.wait_until(accepts, 20, f"weston to listen on {socket_path}")
+            # The desktop shell's own client (background, panel) is up once its layer shows in the scene.
+            self.wait_until(lambda: "background" in self._output(["weston-debug", "scene-graph"]), 20,
+                            "weston's desktop shell")
+        except TimeoutError as error:
+            raise RuntimeError(f"{error}\n{weston.tail()}") from None
+
     def _start_bus(self) -> None:
+        # Services the bus starts get this session's environment. In a Wayland session they also get the side X
+        # display: dunst draws with wlr-layer-shell on Wayland, which weston does not offer, or else on X.
+        env = dict(self.env)
+        if self.services_display:
+            env["DISPLAY"] = self.services_display
         bus = Process(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-                       f"--address=unix:path={self.runtime_dir / 'bus'}"], self.env, None, "dbus-daemon",
+                       f"--address=unix:path={self.runtime_dir / 'bus'}"], env, None, "dbus-daemon",
                       self._echo)
         self._infrastructure.append(bus)
         self.bus_address = bus.wait_stdout(r"^unix:", 10).text
@@ -239,17 +365,49 @@ class Session:
     # --- X helpers ----------------------------------------------------------------------------------------------
 
     def _xdotool(self, *args: str) -> str:
+        self._x_only("xdotool")
         return self.run(["xdotool", *args]).stdout
 
-    def find_window(self, name: str, timeout: float = 30, *, pid: int | None = None) -> int:
-        """The id of a visible window whose title matches the regex `name` (optionally of process `pid`)."""
-        argv = ["xdotool", "search", "--onlyvisible", "--name", name]
-        if pid is not None:
-            argv[2:2] = ["--all", "--pid", str(pid)]  # both conditions (xdotool's default is either)
+    def _x_only(self, what: str) -> None:
+        if self.wayland:
+            raise WaylandUnsupported(
+                f"{what} needs X11, and this session runs Wayland (weston): a Wayland compositor lets no other "
+                f"program move, size, focus or type into a window. Find out through the page (innerWidth, reports), "
+                f"wayland_windows() or screenshot() instead, or run this part on X11 only")
 
-        def search() -> int | None:
-            found = self.run(argv, check=False).stdout.split()
-            return int(found[0]) if found else None
+    # --- Wayland ------------------------------------------------------------------------------------------------
+
+    def wayland_windows(self) -> list[WaylandWindow]:
+        """The toplevels weston shows, topmost first (Wayland sessions only)."""
+        if not self.wayland:
+            raise RuntimeError("wayland_windows() needs a Wayland session")
+        return parse_scene_graph(self.run(["weston-debug", "scene-graph"], check=False).stdout)
+
+    def _wayland_window(self, window: int) -> WaylandWindow:
+        for found in self.wayland_windows():
+            if found.view == window:
+                return found
+        raise LookupError(f"no window {window:#x} on weston's screen: {self.window_names()}")
+
+    # --- windows ------------------------------------------------------------------------------------------------
+
+    def find_window(self, name: str, timeout: float = 30, *, pid: int | None = None) -> int:
+        """The id of a visible window whose title matches the regex `name` (optionally of process `pid`): an X
+        window, or on Wayland the compositor's view of the toplevel."""
+        if self.wayland:
+            def search() -> int | None:
+                for found in self.wayland_windows():
+                    if re.search(name, found.title) and (pid is None or found.pid == pid):
+                        return found.view
+                return None
+        else:
+            argv = ["xdotool", "search", "--onlyvisible", "--name", name]
+            if pid is not None:
+                argv[2:2] = ["--all", "--pid", str(pid)]  # both conditions (xdotool's default is either)
+
+            def search() -> int | None:
+                found = self.run(argv, check=False).stdout.split()
+                return int(found[0]) if found else None
 
         try:
             return self.wait_until(search, timeout, f"a window named /{name}/")
@@ -257,12 +415,16 @@ class Session:
             raise TimeoutError(f"{error}; visible windows: {self.window_names()}") from None
 
     def window_names(self) -> list[str]:
+        if self.wayland:
+            return [found.title for found in self.wayland_windows()]
         ids = self.run(["xdotool", "search", "--onlyvisible", "--name", ""], check=False).stdout.split()
         return [self.run(["xdotool", "getwindowname", wid], check=False).stdout.strip() for wid in ids]
 
     def geometry(self, window: int) -> Geometry:
         """Position (relative to the root window) and size of the window itself, without any frame of a window
-        manager."""
+        manager; on Wayland the compositor's view of it (see Geometry)."""
+        if self.wayland:
+            return self._wayland_window(window).geometry
         info = self.run(["xwininfo", "-id", str(window)]).stdout
 
         def field(label: str) -> int:
@@ -273,6 +435,7 @@ class Session:
 
     def window_property(self, window: int, name: str) -> str:
         """An X property of a window as xprop prints it (e.g. WM_NORMAL_HINTS, _GTK_FRAME_EXTENTS)."""
+        self._x_only("window_property")
         return self.run(["xprop", "-id", str(window), name]).stdout
 
     def resize(self, window: int, width: int, height: int) -> None:
@@ -305,6 +468,7 @@ class Session:
         # xdotool types a character missing from the keymap by remapping a spare key just for that keystroke, and
         # GTK often reads the key before it has seen the new mapping (characters go missing). So every such
         # character gets a spare keycode of its own first, and typing then uses ordinary keys.
+        self._x_only("type")
         wanted = {ch for ch in text if not ch.isascii()} - set(self._keycodes)
         if not wanted:
             return
@@ -330,11 +494,20 @@ class Session:
         """Saves the screen, or only `window`'s area of it, as an image (PNG unless `path` says otherwise)."""
         self._shots += 1
         target = Path(path) if path is not None else self.dir / f"screenshot-{self._shots}.png"
-        argv = ["import", "-window", "root"]
+        crop: list[str] = []
         if window is not None:
             g = self.geometry(window)
-            argv += ["-crop", f"{g.width}x{g.height}+{g.x}+{g.y}", "+repage"]
-        self.run([*argv, str(target)], timeout=60)
+            crop = ["-crop", f"{g.width}x{g.height}+{g.x}+{g.y}", "+repage"]
+        if self.wayland:
+            # weston-screenshooter writes the whole output into its working folder under a name of its own.
+            folder = Path(tempfile.mkdtemp(prefix="shot-", dir=self.dir))
+            subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True, capture_output=True,
+                           timeout=60)
+            (shot,) = folder.glob("*.png")
+            self.run(["convert", str(shot), *crop, str(target)], timeout=60)
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            self.run(["import", "-window", "root", *crop, str(target)], timeout=60)
         return target
 
     def wait_colour(self, window: int, x: int, y: int, colour: tuple[int, int, int], timeout: float = 15) -> Path:
