@@ -2,7 +2,8 @@
 // Trace for the end-to-end tests: "brivant-trace: <event>" lines on standard error. Only test builds
 // carry it, and only when BRIVANT_TEST_TRACE=1 is set; otherwise every call is a no-op. Events:
 // plugin-init <name>, window-created <label>, setup-hook, load-finished <url> (main frame of the main
-// webview), navigation <url> and navigation new-window <url> (each request put to the navigation hooks).
+// webview), navigation <url> and navigation new-window <url> (each request put to the navigation hooks),
+// spell-checking <dictionaries> (once the first page has loaded), context-menu <items> (each menu as offered).
 
 #include <string_view>
 
