@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRIVANT_PRODUCT_ORIGIN}/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The shell opens links with the desktop's default handler and notifies through the session's server.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The shell opens links with the desktop's default handler and notifies through the session's server; text fields
+# are spell-checked with the hunspell dictionaries of the user's languages (the product's Serbian, and English).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, hunspell-sr, hunspell-en-us | hunspell-dictionary")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -14,6 +14,7 @@
 #include "framework/linux/path_source.hpp"
 #include "framework/linux/process_launch.hpp"
 #include "framework/linux/request_application.hpp"
+#include "framework/linux/standard_shortcuts.hpp"
 
 namespace fw {
 
@@ -39,7 +40,9 @@ std::expected<std::unique_ptr<Platform>, std::string> make_platform(const AppCon
 namespace gtk {
 
 LinuxPlatform::LinuxPlatform(GObjectPtr<GtkApplication> application)
-    : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {}
+    : application_(std::move(application)), dispatcher_(std::make_shared<GLibMainDispatcher>()) {
+    add_application_shortcuts(application_.get());
+}
 
 LinuxPlatform::~LinuxPlatform() {
     if (icon_source_ != 0) {
@@ -74,6 +77,10 @@ void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,
                                                               const AppHandle& app) {
+    // The desktop's light or dark look is in place before the first window draws its first frame.
+    if (windows_.empty()) {
+        appearance_.settle(appearance_at_latest);
+    }
     // The window first, so it is on screen before the web engine is even loaded.
     auto window = std::make_unique<LinuxWindow>(application_.get(), config);
     if (!engine_) {
@@ -150,7 +157,7 @@ int LinuxPlatform::run(RunCallbacks callbacks) {
     // A session ending (or a terminal's Ctrl+C) quits like closing the last window, so the web engine
     // can write its storage out before the process goes.
     const auto quit_on = [](gpointer application) noexcept -> gboolean {
-        g_application_quit(G_APPLICATION(application));
+        quit_application(G_APPLICATION(application));
         return G_SOURCE_CONTINUE;
     };
     const guint term = g_unix_signal_add(SIGTERM, quit_on, application_.get());
@@ -176,7 +183,7 @@ int LinuxPlatform::run(RunCallbacks callbacks) {
 }
 
 void LinuxPlatform::quit() {
-    g_application_quit(G_APPLICATION(application_.get()));
+    quit_application(G_APPLICATION(application_.get()));
 }
 
 void LinuxPlatform::on_activate(GApplication* /*application*/, gpointer self) noexcept {

@@ -5,12 +5,14 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/app/platform.hpp"
 #include "framework/linux/capabilities/webview_downloads.hpp"
+#include "framework/linux/desktop_appearance.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/web_engine.hpp"
 #include "framework/linux/window.hpp"
@@ -48,6 +50,10 @@ class LinuxPlatform final : public Platform {
     };
 
     GObjectPtr<GtkApplication> application_;
+    // Asked for as the platform starts, so its answer is usually in before the first window (see
+    // create_window).
+    DesktopAppearance appearance_;
+    static constexpr std::chrono::milliseconds appearance_at_latest{100};
     std::shared_ptr<MainDispatcher> dispatcher_;
     std::shared_ptr<GtkWebviewDownloads> downloads_ = std::make_shared<GtkWebviewDownloads>();
     std::unique_ptr<WebEngine> engine_;  // loaded with the first window, once that is on screen

@@ -22,7 +22,8 @@ class EngineWebview : public Webview {
   public:
     [[nodiscard]] virtual GtkWidget* widget() const noexcept = 0;
 
-    // `then` runs once, when the first load of the main frame has ended (finished or failed; main thread).
+    // `then` runs once, when the first load of the main frame has ended (finished or failed; main thread);
+    // each callback given runs, in the order given.
     virtual void when_first_load_ends(std::function<void()> then) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/linux/window.hpp"
 
 #include "framework/linux/physical_pixels.hpp"
+#include "framework/linux/standard_shortcuts.hpp"
 #include "framework/linux/window_activation.hpp"
 #include "framework/linux/x11_window.hpp"
 
@@ -19,6 +20,7 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
                     config.options.min_inner_size) {
     const WindowOptions& o = config.options;
     window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_application_window_new(application)));
+    add_window_actions(GTK_APPLICATION_WINDOW(window_.get()));
     gtk_window_set_title(window_.get(), o.title.c_str());
     // The size is the content's (see ContentSize): an empty placeholder holds it until the webview comes.
     gtk_window_set_default_size(window_.get(), o.inner_size.width, o.inner_size.height);

@@ -7,7 +7,7 @@ from pathlib import Path
 
 from bridge_pages import page
 from downloads import pref_file
-from file_chooser_portal import CANCELLED, CHOSEN, ENDED, USE_PORTALS, FileChooserPortal
+from desktop_portal import CANCELLED, CHOSEN, ENDED, USE_PORTALS, DesktopPortal
 from harness import Origin, Session
 from shell import launch, wait_loaded
 
@@ -37,7 +37,7 @@ with Origin() as origin, Session() as session:
     chosen.mkdir()
     pref = pref_file(session.config_home)
     origin.route("/", page(SCRIPT, "pick"))
-    portal = FileChooserPortal(session)
+    portal = DesktopPortal(session)
     shell = launch(session, env=USE_PORTALS)
     wait_loaded(shell, origin.url("/"))
 

@@ -20,7 +20,7 @@ with Origin() as origin, Session() as session:
     session.find_window("^Brivant$", pid=shell.pid)
 
     lines = trace_lines(shell)
-    start = [line for line in lines if not line.startswith(("load-finished ", "navigation "))]
+    start = [line for line in lines if not line.startswith(("load-finished ", "navigation ", "spell-checking"))]
     assert start == [f"plugin-init {name}" for name in CORE + SHELL] + ["window-created main", "setup-hook"], lines
 
     # stderr in order: the trace and the loader's "<pid>: file=<object> [0];  needed by <object> [0]" records (the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/linux/web/download_landing.hpp"
+#include "framework/linux/web/spell_checking.hpp"
 #include "framework/linux/web/test_tls.hpp"
 #include "framework/linux/web/web_session.hpp"
 #include "framework/linux/web/webview.hpp"
@@ -12,8 +13,15 @@ namespace {
 
 class WebKitEngine final : public WebEngine {
   public:
-    WebKitEngine(WebSession session, std::unique_ptr<DownloadLanding> downloads)
-        : downloads_(std::move(downloads)), session_(std::move(session)) {}
+    WebKitEngine(WebSession session, std::unique_ptr<DownloadLanding> downloads, Trace trace)
+        : downloads_(std::move(downloads)), session_(std::move(session)), trace_(trace) {}
+    WebKitEngine(const WebKitEngine&) = delete;
+    WebKitEngine& operator=(const WebKitEngine&) = delete;
+    ~WebKitEngine() override {
+        if (spell_checking_source_ != 0) {
+            g_source_remove(spell_checking_source_);
+        }
+    }
 
     std::unique_ptr<EngineWebview> create_webview(const WindowConfig& config, const AppHandle& app) override {
         // The page's host is resolved by the network process while the webview and its web process start.
@@ -21,6 +29,15 @@ class WebKitEngine final : public WebEngine {
             webkit_network_session_prefetch_dns(session_.network(), std::string(config.url.hostname()).c_str());
         }
         auto webview = std::make_unique<LinuxWebview>(config.options, session_, app);
+        if (!spell_checking_asked_) {
+            // Loading the dictionaries holds the main thread for a while (hundreds of milliseconds for a
+            // large one), so it comes once the first page has loaded and drawn, not before it.
+            spell_checking_asked_ = true;
+            webview->when_first_load_ends([this] {
+                spell_checking_source_ =
+                    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, enable_spell_checking_now, this, nullptr);
+            });
+        }
         if (!test_certificate_trusted_) {
             // A test build's certificate is trusted once the first page has been asked for rather than before:
             // reading it starts the TLS library, which would otherwise hold back the web process's start. It is
@@ -36,9 +53,19 @@ class WebKitEngine final : public WebEngine {
     }
 
   private:
+    static gboolean enable_spell_checking_now(gpointer self) noexcept {
+        auto* engine = static_cast<WebKitEngine*>(self);
+        engine->spell_checking_source_ = 0;
+        enable_spell_checking(engine->session_.context(), engine->trace_);
+        return G_SOURCE_REMOVE;
+    }
+
     std::unique_ptr<DownloadLanding> downloads_;  // outlives the session, whose downloads it handles
     WebSession session_;
     bool test_certificate_trusted_ = false;  // test builds; release builds have no certificate to trust
+    Trace trace_;
+    bool spell_checking_asked_ = false;
+    guint spell_checking_source_ = 0;
 };
 
 }  // namespace
@@ -50,7 +77,7 @@ std::expected<std::unique_ptr<WebEngine>, std::string> start_webkit_engine(const
     }
     auto downloads = std::make_unique<DownloadLanding>(setup.on_download);
     downloads->attach(session->network(), setup.app.path());
-    return std::make_unique<WebKitEngine>(std::move(*session), std::move(downloads));
+    return std::make_unique<WebKitEngine>(std::move(*session), std::move(downloads), setup.app.trace());
 }
 
 }  // namespace fw::gtk

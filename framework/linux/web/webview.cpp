@@ -7,6 +7,7 @@
 #include "framework/js/page_globals.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
 #include "framework/linux/physical_pixels.hpp"
+#include "framework/linux/web/context_menu.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -61,6 +62,10 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
     recovery_ = std::make_unique<LoadRecovery>(view_.get(), app_, configured_url(app_, options.label));
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    open_externally_ =
+        GObjectPtr<GSimpleAction>::adopt(g_simple_action_new("open-externally", G_VARIANT_TYPE_STRING));
+    g_signal_connect(open_externally_.get(), "activate", G_CALLBACK(on_open_externally), this);
+    g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
     // Page calls: the caller's kind follows from the frame URL the web process read from WebKit; a frame it
     // could not vouch for arrives with no URL and is opaque.
     attach_bridge(view_.get(), options.label, label_,
@@ -76,6 +81,7 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
 
 LinuxWebview::~LinuxWebview() {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
+    g_signal_handlers_disconnect_by_data(open_externally_.get(), this);
 }
 
 std::string LinuxWebview::url() const {
@@ -125,21 +131,42 @@ gboolean LinuxWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDec
         uri != nullptr ? uri : "");
     // A target the URL parser cannot read gives the hooks nothing to judge; WebKit's default applies.
     const auto url = parse_url(uri != nullptr ? uri : "");
-    const bool refused = url && !webview->app_.allow_navigation(*webview, *url);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        // No second webview is ever made; the plugins decide what happens instead.
-        if (url && !refused) {
-            webview->app_.request_new_window(*webview, *url,
-                                             webkit_navigation_action_is_user_gesture(action) != FALSE);
+        if (url) {
+            webview->open_new_window(*url, webkit_navigation_action_is_user_gesture(action) != FALSE);
         }
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
-    if (refused) {
+    if (url && !webview->app_.allow_navigation(*webview, *url)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     return FALSE;
+}
+
+void LinuxWebview::open_new_window(const Url& url, bool user_gesture) const {
+    if (app_.allow_navigation(*this, url)) {
+        app_.request_new_window(*this, url, user_gesture);
+    }
+}
+
+gboolean LinuxWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu,
+                                       WebKitHitTestResult* hit, gpointer self) noexcept {
+    auto* webview = static_cast<LinuxWebview*>(self);
+    keep_working_items(menu, hit, G_ACTION(webview->open_externally_.get()));
+    if (webview->app_.trace().enabled()) {
+        webview->app_.trace().line("context-menu", describe_items(menu));
+    }
+    return FALSE;
+}
+
+void LinuxWebview::on_open_externally(GSimpleAction* /*action*/, GVariant* url, gpointer self) noexcept {
+    const auto target = parse_url(g_variant_get_string(url, nullptr));
+    if (target) {
+        // The user picked the item: a gesture, as a click on a link opening a new window is.
+        static_cast<LinuxWebview*>(self)->open_new_window(*target, true);
+    }
 }
 
 void LinuxWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
@@ -151,7 +178,7 @@ void LinuxWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
         const char* uri = webkit_web_view_get_uri(view);
         webview->app_.trace().line("load-finished", uri != nullptr ? uri : "");
     }
-    if (auto then = std::exchange(webview->first_load_ended_, {})) {
+    for (const auto& then : std::exchange(webview->first_load_ended_, {})) {
         then();
     }
 }

@@ -23,9 +23,9 @@ def bare_bin() -> str:
     return _required("BRIVANT_BARE_BIN")
 
 
-def file_chooser_portal_bin() -> str:
-    """The stand-in file chooser portal (BRIVANT_FILE_CHOOSER_PORTAL_BIN), see tests/e2e/portal/."""
-    return _required("BRIVANT_FILE_CHOOSER_PORTAL_BIN")
+def desktop_portal_bin() -> str:
+    """The stand-in desktop portal, file chooser and settings (BRIVANT_DESKTOP_PORTAL_BIN), see tests/e2e/portal/."""
+    return _required("BRIVANT_DESKTOP_PORTAL_BIN")
 
 
 def file_manager_bin() -> str:
