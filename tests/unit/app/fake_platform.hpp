@@ -20,7 +20,7 @@ class NullPathSource final : public PathSource {
 
 class InlineDispatcher final : public MainDispatcher {
   public:
-    void dispatch(MainJob job) override { job(); }
+    void dispatch(Job job) override { job(); }
 };
 
 struct PlatformLog {
