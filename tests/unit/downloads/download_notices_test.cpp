@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/capabilities/file_revealer.hpp"
-#include "test_context.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace app_lib {
 namespace {
@@ -156,7 +156,8 @@ TEST(DownloadNotices, EachEndedDownloadIsShownFromATaskAndAClickRevealsTheFile) 
                                   handle.manage(std::shared_ptr<fw::FileRevealer>(revealer));
                                   return {};
                               }});
-    auto app = builder.build(testing::test_context(), std::make_unique<fw::testing::FakePlatform>(log));
+    auto app = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
+                             std::make_unique<fw::testing::FakePlatform>(log));
     ASSERT_TRUE(app) << app.error();
     announce_webview_downloads(app->handle());
     ASSERT_EQ(downloads->listeners.size(), 1U);
