@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <optional>
 
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/capabilities/notifier.hpp"
 #include "framework/core/plugins/notification.hpp"
+#include "tests/support/fake_notifier.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
 
@@ -20,28 +19,9 @@ namespace fw {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FakeNotifier;
 using testing::FakePlatform;
 using testing::PlatformLog;
-
-class FakeNotifier final : public Notifier {
-  public:
-    void show(DesktopNotification notification) override {
-        const std::scoped_lock lock(mutex_);
-        shown_.push_back(std::move(notification));
-        changed_.notify_all();
-    }
-    // Waits until `count` notifications have arrived (or `patience` passed) and returns what has.
-    std::vector<DesktopNotification> wait_for(std::size_t count, std::chrono::milliseconds patience = 5s) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, patience, [&] { return shown_.size() >= count; });
-        return shown_;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<DesktopNotification> shown_;
-};
 
 Answer ok(Json value) {
     return Answer{std::move(value)};
