@@ -116,8 +116,8 @@ class SignInRule : public ::testing::Test {
 
     fw::testing::PlatformLog platform_;
     std::optional<fw::App> app_;
-    std::shared_ptr<brivant_test::RecordingUrlOpener> opener_ =
-        std::make_shared<brivant_test::RecordingUrlOpener>();
+    std::shared_ptr<fw::testing::RecordingUrlOpener> opener_ =
+        std::make_shared<fw::testing::RecordingUrlOpener>();
     std::vector<std::string> log_;
     std::unique_ptr<fw::testing::FakeWebview> webview_;
 };
