@@ -20,7 +20,6 @@ from __future__ import annotations
 
 import argparse
 import json
-import os
 import statistics
 import sys
 import threading
@@ -30,7 +29,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from flood_pages import FLOOD_DATA  # noqa: E402
-from harness import Origin, Session  # noqa: E402
+from harness import Origin, Session, config  # noqa: E402
 from main_thread import BusyRuns  # noqa: E402
 
 STALL_BAR_MS = 100
@@ -218,15 +217,10 @@ def memory_run(origin: Origin, session: Session, shell: str, foreign_frame: bool
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser)
     parser.add_argument("--quick", action="store_true", help="sizes up to 16 MiB, no memory runs")
     args = parser.parse_args()
-    missing = [name for name in ("shell", "cert", "key", "origin") if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name}" for name in missing))
+    config.require_options(parser, args, ("shell", "cert", "key", "origin"))
     largest = 16 << 20 if args.quick else 256 << 20
     sizes = [1 << 10]
     while sizes[-1] * 16 <= largest:

@@ -12,7 +12,6 @@ origin. Printed: median and min over the runs (after one warm-up run that is not
 from __future__ import annotations
 
 import argparse
-import os
 import re
 import statistics
 import sys
@@ -21,15 +20,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from harness import Origin, Process, Session  # noqa: E402
+from harness import Origin, Process, Session, config  # noqa: E402
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"))
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser)
     parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
 

@@ -22,7 +22,6 @@ from __future__ import annotations
 
 import argparse
 import json
-import os
 import statistics
 import sys
 import tempfile
@@ -31,7 +30,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from desktop_notifications import start_bare_bus  # noqa: E402
-from harness import Origin, Session  # noqa: E402
+from harness import Origin, Session, config  # noqa: E402
 
 RATIO_BAR = 1.5
 ROUNDS = 6
@@ -74,15 +73,10 @@ const kinds = {
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser)
     parser.add_argument("--calls", type=int, default=2000, help="awaited calls per kind per round")
     args = parser.parse_args()
-    missing = [name for name in ("shell", "cert", "key", "origin") if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name}" for name in missing))
+    config.require_options(parser, args, ("shell", "cert", "key", "origin"))
 
     results = {}
     with Origin(origin=args.origin, cert=args.cert, key=args.key) as origin, tempfile.TemporaryDirectory() as temp:

@@ -25,7 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from harness import Origin, Session  # noqa: E402
+from harness import Origin, Session, config  # noqa: E402
 
 THROUGHPUT_BAR = 0.5
 RSS_BAR = 2.0
@@ -80,15 +80,10 @@ def raw_write_ms(folder: Path, size: int) -> list[float]:
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser)
     parser.add_argument("--size", type=int, default=64 << 20, help="bytes of the large save")
     args = parser.parse_args()
-    missing = [name for name in ("shell", "cert", "key", "origin") if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name}" for name in missing))
+    config.require_options(parser, args, ("shell", "cert", "key", "origin"))
 
     with Origin(origin=args.origin, cert=args.cert, key=args.key) as origin, Session() as session:
         downloads = Path(session.downloads)

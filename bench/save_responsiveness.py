@@ -12,7 +12,6 @@ taking input while the file is written. Also the save's duration, for scale. Pri
 from __future__ import annotations
 
 import argparse
-import os
 import statistics
 import sys
 import threading
@@ -20,7 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from harness import Origin, Session  # noqa: E402
+from harness import Origin, Session, config  # noqa: E402
 from main_thread import BusyRuns  # noqa: E402
 
 HOLD_BAR_MS = 100
@@ -50,15 +49,10 @@ const api = window.brivantDesktop;
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser)
     parser.add_argument("--size", type=int, default=256 << 20, help="bytes of each save")
     args = parser.parse_args()
-    missing = [name for name in ("shell", "cert", "key", "origin") if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name}" for name in missing))
+    config.require_options(parser, args, ("shell", "cert", "key", "origin"))
 
     with Origin(origin=args.origin, cert=args.cert, key=args.key) as origin, Session() as session:
         holds: list[float] = []

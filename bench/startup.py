@@ -30,7 +30,6 @@ navigation to the return page, the bare program's "bare-handover: open"). Bar: t
 from __future__ import annotations
 
 import argparse
-import os
 import re
 import statistics
 import sys
@@ -40,7 +39,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from harness import Origin, Process, Session  # noqa: E402
+from harness import Origin, Process, Session, config  # noqa: E402
 
 WINDOW_BAR = 1.1  # shell exec -> window painted / bare GTK window's
 PAGE_BAR = 1.05  # shell exec -> page loaded / bare WebKitGTK window's
@@ -199,21 +198,16 @@ def handover(args: argparse.Namespace, origin: Origin) -> None:
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--bare", default=os.environ.get("BRIVANT_BARE_BIN"), help="brivant-bare-webview")
+    parser.add_argument("--bare", default=config.given("BRIVANT_BARE_BIN"), help="brivant-bare-webview")
     parser.add_argument("--bare-window", help="brivant-bare-window")
     parser.add_argument("--bare-handover", help="brivant-bare-handover")
     parser.add_argument("--window-watch", help="brivant-window-watch")
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant (optional)")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    config.add_build_options(parser, shell_help="brivant (optional)")
     parser.add_argument("--runs", type=int, default=10, help="measured runs per program and renderer")
     parser.add_argument("--only", choices=("start", "handover"), help="one of the two parts")
     args = parser.parse_args()
-    missing = [name for name in ("bare", "bare_window", "bare_handover", "window_watch", "cert", "key", "origin")
-               if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name.replace('_', '-')}" for name in missing))
+    config.require_options(parser, args,
+                           ("bare", "bare_window", "bare_handover", "window_watch", "cert", "key", "origin"))
 
     with Origin(origin=args.origin, cert=args.cert, key=args.key) as origin:
         origin.route("/", PAGE)

@@ -1,6 +1,13 @@
 #pragma once
-// RAII owners for GLib-family objects. GObjectPtr holds one strong reference; adopt() takes over a
-// reference the caller already owns (a *_new() result), ref() adds one (a borrowed pointer).
+// RAII owners for GLib-family objects. GObjectPtr holds one strong reference, taken one of three ways:
+//   adopt():    a reference the caller already owns, a *_new() result
+//               (GObjectPtr<GFile>::adopt(g_file_new_for_path(path)));
+//   ref_sink(): a floating object, any new widget but a toplevel, whose float is sunk
+//               (GObjectPtr<GtkWidget>::ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+//   ref():      a borrowed pointer, one more reference: a toplevel GTK itself owns
+//               (GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_application_window_new(application)))).
+// Adopting a floating or borrowed pointer would drop a reference that is not ours; ref() on a *_new()
+// result would leak one.
 
 #include <glib-object.h>
 

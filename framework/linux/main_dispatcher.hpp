@@ -7,7 +7,7 @@ namespace fw::gtk {
 
 class GLibMainDispatcher final : public MainDispatcher {
   public:
-    void dispatch(MainJob job) override;
+    void dispatch(Job job) override;
 };
 
 }  // namespace fw::gtk

@@ -1,7 +1,7 @@
 #pragma once
 // GTK measures widgets and surfaces in logical pixels and reports the integer scale to device pixels apart;
-// the framework answers in physical (device) pixels. Every conversion of a size or position goes through
-// here.
+// the framework and the X server count physical (device) pixels. Every conversion of a size or position
+// goes through here.
 
 #include <gtk/gtk.h>
 
@@ -20,6 +20,20 @@ namespace fw::gtk {
 [[nodiscard]] inline PhysicalPosition physical_position(double x, double y, int scale) noexcept {
     return PhysicalPosition{.x = static_cast<std::int32_t>(x * scale),
                             .y = static_cast<std::int32_t>(y * scale)};
+}
+
+// A logical length in device pixels, signed where it may be (an X size hint, a coordinate).
+[[nodiscard]] constexpr int device_pixels(int logical, int scale) noexcept {
+    return logical * scale;
+}
+
+// The top-left corner, in device pixels, of a `width` × `height` window (logical) centred on a monitor whose
+// geometry `area` GDK reports in logical pixels; never left of or above the screen's origin.
+[[nodiscard]] inline PhysicalPosition centred_on(const GdkRectangle& area, int width, int height,
+                                                 int scale) noexcept {
+    const int left = device_pixels(area.x, scale) + device_pixels(area.width - width, scale) / 2;
+    const int top = device_pixels(area.y, scale) + device_pixels(area.height - height, scale) / 2;
+    return PhysicalPosition{.x = left < 0 ? 0 : left, .y = top < 0 ? 0 : top};
 }
 
 // The size GTK gave `widget`.

@@ -3,6 +3,8 @@
 #include <X11/Xutil.h>
 #include <gdk/x11/gdkx.h>
 
+#include "framework/linux/physical_pixels.hpp"
+
 namespace fw::gtk {
 namespace {
 
@@ -34,13 +36,9 @@ void center_on_monitor(GtkWindow* window) noexcept {
     if (width <= 1 || height <= 1) {
         gtk_window_get_default_size(window, &width, &height);
     }
-    width *= scale;
-    height *= scale;
-    // Monitor geometry is in logical pixels, the X window in device pixels.
-    const int left = area.x * scale + (area.width * scale - width) / 2;
-    const int top = area.y * scale + (area.height * scale - height) / 2;
+    const PhysicalPosition corner = centred_on(area, width, height, scale);
     Display* xdisplay = gdk_x11_display_get_xdisplay(display);
-    XMoveWindow(xdisplay, gdk_x11_surface_get_xid(surface), left < 0 ? 0 : left, top < 0 ? 0 : top);
+    XMoveWindow(xdisplay, gdk_x11_surface_get_xid(surface), corner.x, corner.y);
     XFlush(xdisplay);
 }
 
@@ -53,13 +51,13 @@ void set_size_limits(GtkWindow* window, std::optional<Size> min, std::optional<S
     XSizeHints hints{};
     if (min) {
         hints.flags |= PMinSize;
-        hints.min_width = min->width * scale;
-        hints.min_height = min->height * scale;
+        hints.min_width = device_pixels(min->width, scale);
+        hints.min_height = device_pixels(min->height, scale);
     }
     if (max) {
         hints.flags |= PMaxSize;
-        hints.max_width = max->width * scale;
-        hints.max_height = max->height * scale;
+        hints.max_width = device_pixels(max->width, scale);
+        hints.max_height = device_pixels(max->height, scale);
     }
     Display* xdisplay = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
     XSetWMNormalHints(xdisplay, gdk_x11_surface_get_xid(surface), &hints);

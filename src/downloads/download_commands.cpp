@@ -28,7 +28,7 @@ void answer(fw::Responder& responder, Result result) {
 
 // A path as page text: bytes that are not UTF-8 become U+FFFD.
 fw::Json path_text(const std::filesystem::path& path) {
-    return fw::Json(fw::url_detail::replace_invalid_utf8(path.native()));
+    return fw::Json(fw::replace_invalid_utf8(path.native()));
 }
 
 Result get_download_dir(const fw::AppHandle& app) {
@@ -93,7 +93,7 @@ void pick_download_dir(const fw::AppHandle& app, fw::Invoke& call) {
             responder.resolve(nullptr);
             return;
         }
-        std::string text = fw::url_detail::replace_invalid_utf8(choice->native());
+        std::string text = fw::replace_invalid_utf8(choice->native());
         // The worker gets a copy of the path rules, not the application: a worker must never hold the last
         // reference to the application whose task runtime it belongs to.
         app.tasks().spawn([paths = app.path(), text = std::move(text)] { return store_choice(paths, text); },

@@ -13,7 +13,7 @@ namespace {
 
 // A path as text for the user: bytes that are not UTF-8 become U+FFFD.
 std::string shown(const std::filesystem::path& path) {
-    return fw::url_detail::replace_invalid_utf8(path.native());
+    return fw::replace_invalid_utf8(path.native());
 }
 
 std::string_view reason(fw::WebviewDownload::Failure failure) {

@@ -62,7 +62,7 @@ std::optional<std::string> read_download_pref(const fw::PathResolver& paths) {
         return std::nullopt;
     }
     const auto content = read_whole_file(*file);
-    if (!content || !fw::url_detail::is_valid_utf8(*content)) {
+    if (!content || !fw::is_valid_utf8(*content)) {
         return std::nullopt;
     }
     const std::string_view text = fw::files::trim_white_space(*content);

@@ -8,9 +8,9 @@
 
 #include "framework/core/capabilities/url_opener.hpp"
 
-namespace brivant_test {
+namespace fw::testing {
 
-class RecordingUrlOpener final : public fw::UrlOpener {
+class RecordingUrlOpener final : public UrlOpener {
   public:
     void open_url(std::string_view url, Done done) override {
         opened.emplace_back(url);
@@ -28,4 +28,4 @@ class RecordingUrlOpener final : public fw::UrlOpener {
     std::optional<std::string> failure;
 };
 
-}  // namespace brivant_test
+}  // namespace fw::testing

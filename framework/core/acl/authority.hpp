@@ -37,7 +37,8 @@ class Verdict {
     [[nodiscard]] constexpr Kind kind() const noexcept { return kind_; }
     [[nodiscard]] constexpr bool proceeds() const noexcept { return kind_ != Kind::refused; }
 
-    // For an allowed call: the entries that matched, which travel with the call to its command.
+    // For an allowed call: its command in the table and which of the command's entries admitted it. The router
+    // acts only on whether the call proceeds; none of this reaches the command's handler.
     [[nodiscard]] constexpr const AllowedCommand* command() const noexcept { return command_; }
     [[nodiscard]] constexpr bool entry_matched(std::size_t index) const noexcept {
         return index < max_entries_per_command && ((matched_ >> index) & 1U) != 0;

@@ -34,7 +34,7 @@ std::string fitted(std::string_view stem, std::string_view marker, std::string_v
 }  // namespace
 
 std::string clean_file_name(std::string_view requested) {
-    const std::string text = url_detail::replace_invalid_utf8(requested);
+    const std::string text = replace_invalid_utf8(requested);
     std::string name;
     name.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {

@@ -129,7 +129,7 @@ std::optional<std::string> decode_ext_value(std::string_view value) {
     const std::string_view charset = value.substr(0, first);
     std::string decoded = percent_decode(value.substr(second + 1));
     if (equals_ignoring_case(charset, "utf-8")) {
-        if (!url_detail::is_valid_utf8(decoded)) {
+        if (!is_valid_utf8(decoded)) {
             return std::nullopt;
         }
         return decoded;
@@ -154,7 +154,8 @@ std::string last_segment(std::string_view url) {
         url = path == std::string_view::npos ? std::string_view() : url.substr(path);
     }
     const auto slash = url.rfind('/');
-    return url_detail::replace_invalid_utf8(percent_decode(slash == std::string_view::npos ? url : url.substr(slash + 1)));
+    return replace_invalid_utf8(
+        percent_decode(slash == std::string_view::npos ? url : url.substr(slash + 1)));
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ std::optional<std::string> content_disposition_name(std::string_view header) {
     }
     for (const auto& parameter : parameters) {
         if (parameter.name == "filename" && !parameter.value.empty()) {
-            return url_detail::replace_invalid_utf8(parameter.value);
+            return replace_invalid_utf8(parameter.value);
         }
     }
     return std::nullopt;

@@ -217,7 +217,7 @@ std::optional<NotificationIcon> notification_icon(std::string_view text) {
     if (!url || url->scheme() != "file" || !(url->hostname().empty() || url->hostname() == "localhost")) {
         return std::nullopt;
     }
-    std::string path = url_detail::percent_decode(url->pathname());
+    std::string path = percent_decode(url->pathname());
     if (!is_usable_path(path)) {
         return std::nullopt;
     }

@@ -12,7 +12,7 @@ void append_param(std::string& out, std::string_view key, std::string_view value
     out += out.back() == '?' ? "" : "&";
     out += key;
     out += '=';
-    url_detail::append_percent_encoded(out, value, url_detail::EncodeSet::component);
+    append_percent_encoded(out, value, EncodeSet::component);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::string offline_page_address(const OfflinePage& page, std::string_view token
 }
 
 bool is_offline_page_address(const Url& url) {
-    return url.scheme() == asset_scheme && url_detail::percent_decode(url.pathname()) == offline_page_path;
+    return url.scheme() == asset_scheme && percent_decode(url.pathname()) == offline_page_path;
 }
 
 std::optional<std::string> offline_page_token(const Url& url) {
@@ -76,7 +76,7 @@ std::optional<std::string> offline_page_token(const Url& url) {
         const auto end = query->find('&');
         const auto pair = query->substr(0, end);
         if (pair.starts_with("token=")) {
-            return url_detail::percent_decode(pair.substr(6));
+            return percent_decode(pair.substr(6));
         }
         if (end == std::string_view::npos) {
             break;

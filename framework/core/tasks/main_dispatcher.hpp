@@ -6,8 +6,6 @@
 
 namespace fw {
 
-using MainJob = UniqueFunction<void()>;
-
 class MainDispatcher {
   public:
     MainDispatcher() = default;
@@ -16,7 +14,7 @@ class MainDispatcher {
     virtual ~MainDispatcher() = default;
 
     // Thread-safe; may be called from any thread.
-    virtual void dispatch(MainJob job) = 0;
+    virtual void dispatch(Job job) = 0;
 };
 
 }  // namespace fw

@@ -6,8 +6,8 @@ TaskRuntime::TaskRuntime(std::size_t workers, std::shared_ptr<MainDispatcher> di
     : worker_count_(workers == 0 ? 1 : workers), dispatcher_(std::move(dispatcher)) {}
 
 TaskRuntime::~TaskRuntime() {
-    std::deque<MainJob> dropped;  // destroyed outside the lock: a job's captures may call back in
-    std::deque<MainJob> dropped_serial;
+    std::deque<Job> dropped;  // destroyed outside the lock: a job's captures may call back in
+    std::deque<Job> dropped_serial;
     {
         const std::scoped_lock lock(mutex_);
         dropped.swap(queue_);
@@ -20,7 +20,7 @@ TaskRuntime::~TaskRuntime() {
     }
 }
 
-void TaskRuntime::spawn(MainJob job) {
+void TaskRuntime::spawn(Job job) {
     {
         const std::scoped_lock lock(mutex_);
         queue_.push_back(std::move(job));
@@ -31,7 +31,7 @@ void TaskRuntime::spawn(MainJob job) {
     wake_.notify_one();
 }
 
-void TaskRuntime::spawn_serial(MainJob job) {
+void TaskRuntime::spawn_serial(Job job) {
     {
         const std::scoped_lock lock(mutex_);
         serial_queue_.push_back(std::move(job));
@@ -45,7 +45,7 @@ void TaskRuntime::spawn_serial(MainJob job) {
 
 void TaskRuntime::run_serial_jobs() {
     while (true) {
-        MainJob job;
+        Job job;
         {
             const std::scoped_lock lock(mutex_);
             if (stopping_ || serial_queue_.empty()) {
@@ -61,7 +61,7 @@ void TaskRuntime::run_serial_jobs() {
 
 void TaskRuntime::worker_loop() {
     while (true) {
-        MainJob job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             ++idle_;

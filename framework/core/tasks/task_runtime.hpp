@@ -27,7 +27,7 @@ class TaskRuntime {
     ~TaskRuntime();
 
     // Runs `job` on a worker.
-    void spawn(MainJob job);
+    void spawn(Job job);
 
     // Runs `work` on a worker, then `done(result)` on the main thread.
     template <class Work, class Done>
@@ -38,7 +38,7 @@ class TaskRuntime {
     // Runs `job` on a worker once every job spawned serially before it has ended: the serial jobs never
     // overlap and run in the order they were spawned (work whose effects depend on the order of the calls,
     // such as finding a free name and writing to it). Other work does not wait for them.
-    void spawn_serial(MainJob job);
+    void spawn_serial(Job job);
 
     // Serially runs `work` on a worker, then `done(result)` on the main thread.
     template <class Work, class Done>
@@ -47,11 +47,11 @@ class TaskRuntime {
     }
 
     // Runs `job` on the main thread.
-    void run_on_main(MainJob job) { dispatcher_->dispatch(std::move(job)); }
+    void run_on_main(Job job) { dispatcher_->dispatch(std::move(job)); }
 
   private:
     template <class Work, class Done>
-    MainJob then_on_main(Work work, Done done) {
+    Job then_on_main(Work work, Done done) {
         return [work = std::move(work), done = std::move(done), dispatcher = dispatcher_]() mutable {
             if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
                 work();
@@ -71,8 +71,8 @@ class TaskRuntime {
     std::shared_ptr<MainDispatcher> dispatcher_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<MainJob> queue_;
-    std::deque<MainJob> serial_queue_;
+    std::deque<Job> queue_;
+    std::deque<Job> serial_queue_;
     bool serial_running_ = false;  // a worker is taking the serial jobs
     std::size_t idle_ = 0;
     bool stopping_ = false;

@@ -51,4 +51,7 @@ class UniqueFunction<R(Args...)> {
     std::unique_ptr<Callable> callable_;
 };
 
+// One piece of work, run once: on a worker of the task runtime or on the main thread.
+using Job = UniqueFunction<void()>;
+
 }  // namespace fw

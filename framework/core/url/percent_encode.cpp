@@ -4,8 +4,12 @@
 
 #include "framework/core/url/chars.hpp"
 
-namespace fw::url_detail {
+namespace fw {
 namespace {
+
+using url_detail::byte_of;
+using url_detail::hex_value;
+using url_detail::is_ascii_hex_digit;
 
 constexpr std::uint8_t bit(EncodeSet set) {
     return static_cast<std::uint8_t>(set);
@@ -86,4 +90,4 @@ std::string percent_decode(std::string_view input) {
     return output;
 }
 
-}  // namespace fw::url_detail
+}  // namespace fw

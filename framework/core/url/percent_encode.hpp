@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw::url_detail {
+namespace fw {
 
 enum class EncodeSet : std::uint8_t {
     c0_control = 1U << 0U,
@@ -31,4 +31,4 @@ void append_percent_encoded(std::string& out, std::string_view bytes, EncodeSet 
 // Percent-decodes bytes; a '%' not followed by two hex digits stays as it is.
 [[nodiscard]] std::string percent_decode(std::string_view input);
 
-}  // namespace fw::url_detail
+}  // namespace fw

@@ -17,7 +17,7 @@ std::optional<std::string_view> decode_unreserved_escapes(std::string_view text,
             return std::nullopt;
         }
         char c = text[i];
-        if (url_detail::starts_with_percent_encoded_byte(text.substr(i))) {
+        if (starts_with_percent_encoded_byte(text.substr(i))) {
             const auto decoded = static_cast<char>(url_detail::hex_value(text[i + 1]) * 16 +
                                                    url_detail::hex_value(text[i + 2]));
             if (is_unreserved(decoded)) {

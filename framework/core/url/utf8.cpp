@@ -5,8 +5,10 @@
 
 #include "framework/core/url/chars.hpp"
 
-namespace fw::url_detail {
+namespace fw {
 namespace {
+
+using url_detail::byte_of;
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
@@ -99,4 +101,4 @@ std::string replace_invalid_utf8(std::string_view bytes) {
     return out;
 }
 
-}  // namespace fw::url_detail
+}  // namespace fw

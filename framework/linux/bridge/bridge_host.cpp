@@ -15,6 +15,7 @@
 
 #include "framework/linux/bridge/wire.hpp"
 #include "framework/linux/gobject_ptr.hpp"
+#include "framework/linux/module_folder.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -233,14 +234,7 @@ void load_bridge_extension(WebKitWebContext* context, std::string directory) {
 }
 
 std::string bridge_extension_directory() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path build_dir = BRIVANT_BUILD_EXTENSION_DIR;
-    if (!error && exe.string().starts_with(std::string(BRIVANT_BUILD_ROOT) + "/") &&
-        std::filesystem::exists(build_dir, error)) {
-        return build_dir.string();
-    }
-    return BRIVANT_INSTALLED_EXTENSION_DIR;
+    return (module_folder() / web_extensions_folder).string();
 }
 
 }  // namespace fw::gtk

@@ -21,8 +21,7 @@ void attach_bridge(WebKitWebView* view, std::string window_label, std::string we
 // Makes new web processes of `context` load the bridge's extension from `directory`.
 void load_bridge_extension(WebKitWebContext* context, std::string directory);
 
-// The folder holding the bridge's web-process extension: beside the build tree's executable when run from the
-// build, else the installed location.
+// The folder holding the bridge's web-process extension, in the module folder.
 [[nodiscard]] std::string bridge_extension_directory();
 
 }  // namespace fw::gtk

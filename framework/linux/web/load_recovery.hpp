@@ -12,9 +12,8 @@
 // - no navigation the shell did not arm reaches the offline page (a window or a frame).
 // Loads a remote page of the product starts itself (links, its own navigations) and subframes are left to
 // the page. Test builds trace: offline <problem> <target>, retry <url>, load-failed <domain> <code> <url>,
-// web-process-terminated <reason>, web-process-responsive yes/no, web-process-unresponsive,
-// page-calls-rejected <n>,
-// navigation refused <url>.
+// web-process-terminated <reason>, page-calls-rejected <n>, web-process-responsive yes/no,
+// web-process-unresponsive, network-available, navigation refused <url>.
 
 #include <webkit/webkit.h>
 

@@ -2,11 +2,17 @@
 
 from __future__ import annotations
 
+import argparse
 import os
 
 
+def given(name: str) -> str | None:
+    """The setting `name` (e.g. BRIVANT_BIN) when the build put it in the environment, else None."""
+    return os.environ.get(name) or None
+
+
 def _required(name: str) -> str:
-    value = os.environ.get(name, "")
+    value = given(name)
     if not value:
         raise RuntimeError(f"{name} is not set: run end-to-end tests through ctest (ctest --preset default -R e2e) "
                            f"or set it by hand")
@@ -49,3 +55,20 @@ def product_origin() -> str:
 
 def source_dir() -> str:
     return _required("BRIVANT_SOURCE_DIR")
+
+
+def add_build_options(parser: argparse.ArgumentParser, shell_help: str = "brivant") -> None:
+    """A benchmark's options for what the build gives: --shell, --cert, --key and --origin, each defaulting to the
+    setting in the environment (the shell, the test certificate and its key, the test origin)."""
+    parser.add_argument("--shell", default=given("BRIVANT_BIN"), help=shell_help)
+    parser.add_argument("--cert", default=given("BRIVANT_TLS_CERT"))
+    parser.add_argument("--key", default=given("BRIVANT_TLS_KEY"))
+    parser.add_argument("--origin", default=given("BRIVANT_PRODUCT_ORIGIN"))
+
+
+def require_options(parser: argparse.ArgumentParser, args: argparse.Namespace, names: tuple[str, ...]) -> None:
+    """Ends the benchmark with a usage error naming each option of `names` that neither the command line nor the
+    environment gave."""
+    missing = [name for name in names if not getattr(args, name)]
+    if missing:
+        parser.error("missing " + ", ".join(f"--{name.replace('_', '-')}" for name in missing))

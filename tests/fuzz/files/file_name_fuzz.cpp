@@ -28,7 +28,7 @@ void check_writable(const std::string& name, std::size_t name_max) {
     require(!name.empty());
     require(name.size() <= name_max);
     require(name != "." && name != "..");
-    require(fw::url_detail::is_valid_utf8(name));
+    require(fw::is_valid_utf8(name));
     for (std::size_t at = 0; at < name.size();) {
         const auto decoded = fw::files::decode_at(name, at);
         require(decoded.has_value());
@@ -45,7 +45,7 @@ void check_writable(const std::string& name, std::size_t name_max) {
 // alternatives.
 void check_candidates(const std::string& cleaned, std::int64_t counter, std::size_t name_max) {
     require(!cleaned.empty());
-    require(fw::url_detail::is_valid_utf8(cleaned));
+    require(fw::is_valid_utf8(cleaned));
     if (cleaned != "." && cleaned != "..") {
         check_writable(fw::files::fit_name(cleaned, name_max), name_max);
         if (cleaned.size() <= name_max) {

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/plugins/deep_link.hpp"
 #include "framework/js/page_api.hpp"
-#include "test_app.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/fake_window.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace fw {
 namespace {
 
 using testing::FakePlatform;
+using testing::FakeWebview;
 using testing::PlatformLog;
-using testing::StubWebview;
 
 AppContext context_with_windows(std::vector<std::string> labels) {
     ConfigSource source;
@@ -200,7 +201,7 @@ TEST(App, NavigationProceedsOnlyWhenEveryHookAgrees) {
         PlatformLog log;
         auto app = builder.build(context_with_windows({"main"}), std::make_unique<FakePlatform>(log));
         ASSERT_TRUE(app);
-        StubWebview webview(app->handle());
+        FakeWebview webview("main", "main", app->handle());
         EXPECT_EQ(app->handle().allow_navigation(webview, *parse_url("https://example.app/x")), c.expected);
     }
 }

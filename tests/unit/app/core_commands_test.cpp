@@ -5,69 +5,19 @@
 #include <optional>
 #include <utility>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/ipc/args.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/fake_window.hpp"
 
 namespace fw {
 namespace {
 
 using testing::FakePlatform;
+using testing::FakeWebview;
+using testing::FakeWindow;
 using testing::PlatformLog;
-
-class FakeWindow final : public Window {
-  public:
-    explicit FakeWindow(std::string label) : label_(std::move(label)) {}
-    const std::string& label() const noexcept override { return label_; }
-    std::string title() const override { return "Brivant"; }
-    void present() override {}
-    std::expected<void, std::string> request_focus() override { return {}; }
-    PhysicalSize inner_size() const override { return {1600, 1200}; }
-    PhysicalSize outer_size() const override { return {1600, 1274}; }
-    PhysicalPosition inner_position() const override { return {20, 94}; }
-    PhysicalPosition outer_position() const override { return {20, -20}; }
-    double scale_factor() const override { return 2.0; }
-    WindowFlags flags() const override {
-        return WindowFlags{.fullscreen = false,
-                           .maximized = true,
-                           .minimized = false,
-                           .focused = true,
-                           .decorated = true,
-                           .resizable = true,
-                           .maximizable = false,
-                           .minimizable = true,
-                           .closable = false,
-                           .visible = true,
-                           .enabled = true,
-                           .always_on_top = false};
-    }
-    Theme theme() const override { return Theme::dark; }
-
-  private:
-    std::string label_;
-};
-
-class FakeWebview final : public Webview {
-  public:
-    FakeWebview(std::string label, AppHandle app) : label_(std::move(label)), app_(std::move(app)) {}
-    const std::string& label() const noexcept override { return label_; }
-    const std::string& window_label() const noexcept override { return label_; }
-    const AppHandle& app_handle() const noexcept override { return app_; }
-    std::string url() const override { return {}; }
-    void navigate(const Url&) override {}
-    PhysicalPosition position() const override { return {0, 74}; }
-    PhysicalSize size() const override { return {1600, 1126}; }
-    void deliver_event(std::uint32_t handler, const std::string& message) override {
-        delivered.emplace_back(handler, Json::parse(message));
-    }
-
-    std::vector<std::pair<std::uint32_t, Json>> delivered;
-
-  private:
-    std::string label_;
-    AppHandle app_;
-};
 
 Answer ok(Json value) {
     return Answer{std::move(value)};
@@ -103,8 +53,9 @@ class CoreCommands : public ::testing::Test {
                                      std::make_unique<FakePlatform>(log_));
         ASSERT_TRUE(built) << built.error();
         app_.emplace(std::move(*built));
-        webview_ = std::make_unique<FakeWebview>("main", app_->handle());
-        other_webview_ = std::make_unique<FakeWebview>("other", app_->handle());
+        webview_ = std::make_unique<FakeWebview>("main", "main", app_->handle(), nullptr, webview_place);
+        other_webview_ =
+            std::make_unique<FakeWebview>("other", "other", app_->handle(), nullptr, webview_place);
         log_.windows = {&window_};
         log_.webviews = {webview_.get(), other_webview_.get()};
     }
@@ -141,7 +92,28 @@ class CoreCommands : public ::testing::Test {
 
     PlatformLog log_;
     std::optional<App> app_;
-    FakeWindow window_{"main"};
+    // A maximised, focused window on an output of scale 2, in the dark theme.
+    static constexpr testing::WindowState window_state{.inner_size = {1600, 1200},
+                                                       .outer_size = {1600, 1274},
+                                                       .inner_position = {20, 94},
+                                                       .outer_position = {20, -20},
+                                                       .scale_factor = 2.0,
+                                                       .flags = WindowFlags{.fullscreen = false,
+                                                                            .maximized = true,
+                                                                            .minimized = false,
+                                                                            .focused = true,
+                                                                            .decorated = true,
+                                                                            .resizable = true,
+                                                                            .maximizable = false,
+                                                                            .minimizable = true,
+                                                                            .closable = false,
+                                                                            .visible = true,
+                                                                            .enabled = true,
+                                                                            .always_on_top = false},
+                                                       .theme = Theme::dark};
+    static constexpr testing::WebviewPlace webview_place{.position = {0, 74}, .size = {1600, 1126}};
+
+    FakeWindow window_{"main", nullptr, window_state};
     std::unique_ptr<FakeWebview> webview_;
     std::unique_ptr<FakeWebview> other_webview_;
 };

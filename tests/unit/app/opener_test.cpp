@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "test_app.hpp"
+#include "tests/support/fake_window.hpp"
 #include "tests/support/recording_url_opener.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace fw {
 namespace {
@@ -39,9 +40,9 @@ TEST(OpenerNewWindows, UserRequestedWebMailAndPhoneLinksGoToTheDefaultHandlerAnd
         testing::PlatformLog log;
         const App app =
             testing::app_without_windows({plugins::opener({.open_new_windows_externally = true})}, log);
-        auto opener = std::make_shared<brivant_test::RecordingUrlOpener>();
+        auto opener = std::make_shared<testing::RecordingUrlOpener>();
         ASSERT_TRUE(app.handle().manage<UrlOpener>(opener));
-        const testing::StubWebview webview(app.handle());
+        const testing::FakeWebview webview("main", "main", app.handle());
         const auto url = parse_url(c.url);
         ASSERT_TRUE(url) << c.url;
 
@@ -57,9 +58,9 @@ TEST(OpenerNewWindows, WithoutTheOptionEveryRequestIsDropped) {
     testing::PlatformLog log;
     const App app =
         testing::app_without_windows({plugins::opener({.open_new_windows_externally = false})}, log);
-    auto opener = std::make_shared<brivant_test::RecordingUrlOpener>();
+    auto opener = std::make_shared<testing::RecordingUrlOpener>();
     ASSERT_TRUE(app.handle().manage<UrlOpener>(opener));
-    const testing::StubWebview webview(app.handle());
+    const testing::FakeWebview webview("main", "main", app.handle());
     app.handle().request_new_window(webview, parse_url("https://other.example/").value(), true);
     EXPECT_TRUE(opener->opened.empty());
 }

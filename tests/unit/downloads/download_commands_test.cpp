@@ -12,13 +12,13 @@
 #include <mutex>
 #include <set>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/plugins/dialog.hpp"
 #include "src/downloads/download_pref.hpp"
-#include "temp_folder.hpp"
-#include "test_context.hpp"
-#include "test_paths.hpp"
+#include "tests/support/fake_paths.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace app_lib {
 namespace {
@@ -83,7 +83,7 @@ class DownloadCommands : public ::testing::Test {
   protected:
     void start(std::optional<fs::path> home_path) {
         chooser = std::make_shared<FakeFolderChooser>();
-        log.paths = std::make_shared<testing::TestPaths>(std::move(home_path));
+        log.paths = std::make_shared<fw::testing::FakePaths>(std::move(home_path));
         fw::Builder builder;
         builder.plugin(fw::Plugin{.name = "fake-capabilities",
                                   .setup = [this](fw::AppHandle& handle) -> std::expected<void, std::string> {
@@ -92,7 +92,8 @@ class DownloadCommands : public ::testing::Test {
                                   }});
         builder.plugin(fw::plugins::dialog());
         builder.invoke_handler(download_commands);
-        auto built = builder.build(testing::test_context(), std::make_unique<fw::testing::FakePlatform>(log));
+        auto built = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
+                                   std::make_unique<fw::testing::FakePlatform>(log));
         ASSERT_TRUE(built) << built.error();
         app.emplace(std::move(*built));
     }

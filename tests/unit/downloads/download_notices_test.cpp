@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/capabilities/file_revealer.hpp"
-#include "test_context.hpp"
+#include "tests/support/fake_notifier.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace app_lib {
 namespace {
 
 using Failure = fw::WebviewDownload::Failure;
+using fw::testing::FakeNotifier;
 
 class FakeDownloads final : public fw::WebviewDownloads {
   public:
@@ -32,35 +32,6 @@ class FakeDownloads final : public fw::WebviewDownloads {
         }
     }
     std::vector<Listener> listeners;
-};
-
-class FakeNotifier final : public fw::Notifier {
-  public:
-    void show(fw::DesktopNotification notification) override {
-        const std::scoped_lock lock(mutex_);
-        shown_.push_back(std::move(notification));
-        threads_.push_back(std::this_thread::get_id());
-        changed_.notify_all();
-    }
-    std::vector<fw::DesktopNotification> wait_for(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return shown_.size() >= count; });
-        return shown_;
-    }
-    std::vector<std::thread::id> threads() {
-        const std::scoped_lock lock(mutex_);
-        return threads_;
-    }
-    void forget() {
-        const std::scoped_lock lock(mutex_);
-        shown_.clear();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<fw::DesktopNotification> shown_;
-    std::vector<std::thread::id> threads_;
 };
 
 class FakeRevealer final : public fw::FileRevealer {
@@ -156,7 +127,8 @@ TEST(DownloadNotices, EachEndedDownloadIsShownFromATaskAndAClickRevealsTheFile) 
                                   handle.manage(std::shared_ptr<fw::FileRevealer>(revealer));
                                   return {};
                               }});
-    auto app = builder.build(testing::test_context(), std::make_unique<fw::testing::FakePlatform>(log));
+    auto app = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
+                             std::make_unique<fw::testing::FakePlatform>(log));
     ASSERT_TRUE(app) << app.error();
     announce_webview_downloads(app->handle());
     ASSERT_EQ(downloads->listeners.size(), 1U);

@@ -8,21 +8,21 @@
 #include <fstream>
 #include <iterator>
 
-#include "temp_folder.hpp"
-#include "test_paths.hpp"
+#include "tests/support/fake_paths.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace app_lib {
 namespace {
 
 namespace fs = std::filesystem;
+using fw::testing::FakePaths;
 using fw::testing::TempFolder;
-using testing::TestPaths;
 
 constexpr const char* identifier = "localhost.brivant.desktop";
 
 fw::PathResolver resolver(std::optional<fs::path> home, std::optional<fs::path> downloads = {}) {
-    return fw::PathResolver(fw::PathRules::xdg, std::make_shared<TestPaths>(std::move(home), std::move(downloads)),
-                            identifier);
+    return fw::PathResolver(fw::PathRules::xdg,
+                            std::make_shared<FakePaths>(std::move(home), std::move(downloads)), identifier);
 }
 
 std::string read(const fs::path& file) {

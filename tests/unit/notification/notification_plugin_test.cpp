@@ -4,69 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <optional>
 
-#include "fake_platform.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/capabilities/notifier.hpp"
 #include "framework/core/plugins/notification.hpp"
+#include "tests/support/fake_notifier.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/fake_window.hpp"
 
 namespace fw {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FakeNotifier;
 using testing::FakePlatform;
 using testing::PlatformLog;
-
-class FakeNotifier final : public Notifier {
-  public:
-    void show(DesktopNotification notification) override {
-        const std::scoped_lock lock(mutex_);
-        shown_.push_back(std::move(notification));
-        changed_.notify_all();
-    }
-    // Waits until `count` notifications have arrived (or `patience` passed) and returns what has.
-    std::vector<DesktopNotification> wait_for(std::size_t count, std::chrono::milliseconds patience = 5s) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, patience, [&] { return shown_.size() >= count; });
-        return shown_;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<DesktopNotification> shown_;
-};
-
-class MainWindow final : public Window {
-  public:
-    const std::string& label() const noexcept override { return label_; }
-    std::string title() const override { return "Brivant"; }
-    void present() override { presented.emplace_back("present"); }
-    void present_with_activation_token(std::string_view token) override {
-        presented.emplace_back("token:" + std::string(token));
-    }
-    std::expected<void, std::string> request_focus() override {
-        presented.emplace_back("focus");
-        return {};
-    }
-    PhysicalSize inner_size() const override { return {}; }
-    PhysicalSize outer_size() const override { return {}; }
-    PhysicalPosition inner_position() const override { return {}; }
-    PhysicalPosition outer_position() const override { return {}; }
-    double scale_factor() const override { return 1.0; }
-    WindowFlags flags() const override { return {}; }
-    Theme theme() const override { return Theme::light; }
-
-    std::vector<std::string> presented;
-
-  private:
-    std::string label_ = "main";
-};
 
 Answer ok(Json value) {
     return Answer{std::move(value)};
@@ -118,7 +73,8 @@ class NotificationPlugin : public ::testing::Test {
     }
 
     PlatformLog log_;
-    MainWindow window_;
+    std::vector<std::string> presented_;  // what the main window was asked
+    testing::FakeWindow window_{"main", &presented_};
     std::shared_ptr<FakeNotifier> notifier_ = std::make_shared<FakeNotifier>();
     std::optional<App> app_;
 };
@@ -180,7 +136,7 @@ TEST_F(NotificationPlugin, AClickBringsTheMainWindowForwardWithTheTokenTheServer
     ASSERT_TRUE(shown[0].on_activated);
     shown[0].on_activated("token-1");
     shown[0].on_activated("");
-    EXPECT_EQ(window_.presented, (std::vector<std::string>{"token:token-1", "token:"}));
+    EXPECT_EQ(presented_, (std::vector<std::string>{"token:token-1", "token:"}));
 }
 
 TEST_F(NotificationPlugin, ThePagesGetTheNotificationShim) {

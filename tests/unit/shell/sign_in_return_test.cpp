@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app_config.hpp"
-#include "fake_main_window.hpp"
-#include "tests/unit/app/test_app.hpp"
+#include "tests/support/fake_window.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace app_lib {
 namespace {
@@ -38,8 +38,8 @@ class SignInReturn : public ::testing::Test {
   protected:
     void SetUp() override {
         app_.emplace(fw::testing::app_without_windows({}, platform_));
-        window_ = std::make_unique<testing::RecordingWindow>("main", log_);
-        webview_ = std::make_unique<testing::RecordingWebview>("main", "main", app_->handle(), log_);
+        window_ = std::make_unique<fw::testing::FakeWindow>("main", &log_);
+        webview_ = std::make_unique<fw::testing::FakeWebview>("main", "main", app_->handle(), &log_);
         platform_.windows = {window_.get()};
         platform_.webviews = {webview_.get()};
     }
@@ -49,8 +49,8 @@ class SignInReturn : public ::testing::Test {
     fw::testing::PlatformLog platform_;
     std::optional<fw::App> app_;
     std::vector<std::string> log_;
-    std::unique_ptr<testing::RecordingWindow> window_;
-    std::unique_ptr<testing::RecordingWebview> webview_;
+    std::unique_ptr<fw::testing::FakeWindow> window_;
+    std::unique_ptr<fw::testing::FakeWebview> webview_;
 };
 
 TEST_F(SignInReturn, TheFirstLinksQueryGoesToTheReturnPageThenTheWindowIsAskedForFocus) {
@@ -84,7 +84,7 @@ TEST_F(SignInReturn, NothingHappensWithoutLinksOrWithoutTheMainWindow) {
 
     // A window labelled main whose webview "main" belongs to another window is not the main window.
     platform_.windows = {window_.get()};
-    testing::RecordingWebview foreign("main", "settings", app_->handle(), log_);
+    fw::testing::FakeWebview foreign("main", "settings", app_->handle(), &log_);
     platform_.webviews = {&foreign};
     deliver({"brivant://a/?x=1"});
     EXPECT_TRUE(log_.empty()) << "foreign webview";

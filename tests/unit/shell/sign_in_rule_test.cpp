@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app_config.hpp"
-#include "fake_main_window.hpp"
 #include "src/lib.hpp"
 #include "tests/support/allocation_counter.hpp"
+#include "tests/support/fake_window.hpp"
 #include "tests/support/recording_url_opener.hpp"
-#include "tests/unit/app/test_app.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace app_lib {
 namespace {
@@ -108,7 +108,7 @@ class SignInRule : public ::testing::Test {
     void SetUp() override {
         app_.emplace(fw::testing::app_without_windows({external_links_plugin()}, platform_));
         ASSERT_TRUE(app_->handle().manage<fw::UrlOpener>(opener_));
-        webview_ = std::make_unique<testing::RecordingWebview>("main", "main", app_->handle(), log_);
+        webview_ = std::make_unique<fw::testing::FakeWebview>("main", "main", app_->handle(), &log_);
     }
 
     // The plugin's hook as the webview calls it: true lets the navigation proceed.
@@ -116,10 +116,10 @@ class SignInRule : public ::testing::Test {
 
     fw::testing::PlatformLog platform_;
     std::optional<fw::App> app_;
-    std::shared_ptr<brivant_test::RecordingUrlOpener> opener_ =
-        std::make_shared<brivant_test::RecordingUrlOpener>();
+    std::shared_ptr<fw::testing::RecordingUrlOpener> opener_ =
+        std::make_shared<fw::testing::RecordingUrlOpener>();
     std::vector<std::string> log_;
-    std::unique_ptr<testing::RecordingWebview> webview_;
+    std::unique_ptr<fw::testing::FakeWebview> webview_;
 };
 
 TEST_F(SignInRule, OnlyTheSignInStartPageGoesToTheBrowserExactlyOnceWithItsFullText) {

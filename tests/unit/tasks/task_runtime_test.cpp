@@ -17,7 +17,7 @@ namespace {
 // A main loop for tests: dispatch() queues, the test thread drains.
 class QueueDispatcher final : public MainDispatcher {
   public:
-    void dispatch(MainJob job) override {
+    void dispatch(Job job) override {
         {
             const std::scoped_lock lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -29,7 +29,7 @@ class QueueDispatcher final : public MainDispatcher {
     bool run_until(Pred done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
-            MainJob job;
+            Job job;
             {
                 std::unique_lock lock(mutex_);
                 if (!ready_.wait_until(lock, deadline, [&] { return !jobs_.empty(); })) {
@@ -46,7 +46,7 @@ class QueueDispatcher final : public MainDispatcher {
   private:
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<MainJob> jobs_;
+    std::deque<Job> jobs_;
 };
 
 TEST(TaskRuntime, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt) {
@@ -169,7 +169,7 @@ TEST(TaskRuntime, DestructionWaitsForRunningWork) {
     std::atomic<bool> started = false;
     {
         TaskRuntime tasks(1, dispatcher);
-        tasks.spawn(MainJob([&] {
+        tasks.spawn(Job([&] {
             started = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             finished = true;

@@ -1,4 +1,4 @@
-#include "framework/linux/web/web_engine.hpp"
+#include "framework/linux/web/webkit_engine.hpp"
 
 #include <utility>
 

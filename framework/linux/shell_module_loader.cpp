@@ -4,31 +4,16 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/core/app/fatal.hpp"
 #include "framework/core/app/launch.hpp"
+#include "framework/linux/module_folder.hpp"
 
 namespace fw {
-namespace {
-
-// The module of the build tree for a program run from it, else the installed one.
-std::filesystem::path shell_module_path() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path built = BRIVANT_BUILD_SHELL_MODULE;
-    if (!error && exe.parent_path() == built.parent_path() && std::filesystem::exists(built, error)) {
-        return built;
-    }
-    return BRIVANT_INSTALLED_SHELL_MODULE;
-}
-
-}  // namespace
 
 void run_shell_module() {
-    const auto path = shell_module_path();
+    const auto path = gtk::module_folder() / BRIVANT_SHELL_MODULE;
     // Local binding: nothing of the module (nor of the libraries it brings) is meant to be found by later loads.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {

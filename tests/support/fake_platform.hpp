@@ -8,28 +8,22 @@
 
 #include "framework/core/app/platform.hpp"
 #include "framework/core/app/webview.hpp"
+#include "tests/support/fake_paths.hpp"
 
 namespace fw::testing {
 
-class NullPathSource final : public PathSource {
-  public:
-    std::optional<std::filesystem::path> home_dir() const override { return "/home/u"; }
-    std::optional<std::string> env(std::string_view) const override { return std::nullopt; }
-    std::optional<std::filesystem::path> user_download_dir() const override { return std::nullopt; }
-};
-
 class InlineDispatcher final : public MainDispatcher {
   public:
-    void dispatch(MainJob job) override { job(); }
+    void dispatch(Job job) override { job(); }
 };
 
 struct PlatformLog {
     std::vector<std::string> events;  // "window:<label>", "run", ...
     std::vector<std::vector<std::string>> open_requests;
-    std::string fail_window;         // label whose creation fails
-    std::vector<Window*> windows;    // what window(label) finds
-    std::vector<Webview*> webviews;  // what webview(label) finds
-    std::shared_ptr<const PathSource> paths;  // what the path resolver asks; null: NullPathSource
+    std::string fail_window;                  // label whose creation fails
+    std::vector<Window*> windows;             // what window(label) finds
+    std::vector<Webview*> webviews;           // what webview(label) finds
+    std::shared_ptr<const PathSource> paths;  // what the path resolver asks; null: a home folder alone
 };
 
 class FakePlatform final : public Platform {
@@ -38,7 +32,7 @@ class FakePlatform final : public Platform {
 
     PathRules path_rules() const noexcept override { return PathRules::xdg; }
     std::shared_ptr<const PathSource> path_source() override {
-        return log_.paths ? log_.paths : std::make_shared<NullPathSource>();
+        return log_.paths ? log_.paths : std::make_shared<FakePaths>("/home/u");
     }
     std::shared_ptr<MainDispatcher> main_dispatcher() override {
         return std::make_shared<InlineDispatcher>();

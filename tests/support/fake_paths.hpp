@@ -1,6 +1,6 @@
 #pragma once
-// A path source for the download tests: a home folder (or none) and, optionally, a Downloads folder named
-// by the user-directory settings.
+// A path source with a home folder (or none) and, optionally, a Downloads folder named by the user-directory
+// settings; no environment variable is set.
 
 #include <filesystem>
 #include <optional>
@@ -8,11 +8,12 @@
 
 #include "framework/core/paths/path_source.hpp"
 
-namespace app_lib::testing {
+namespace fw::testing {
 
-class TestPaths final : public fw::PathSource {
+class FakePaths final : public PathSource {
   public:
-    TestPaths(std::optional<std::filesystem::path> home, std::optional<std::filesystem::path> downloads = {})
+    explicit FakePaths(std::optional<std::filesystem::path> home,
+                       std::optional<std::filesystem::path> downloads = {})
         : home_(std::move(home)), downloads_(std::move(downloads)) {}
     std::optional<std::filesystem::path> home_dir() const override { return home_; }
     std::optional<std::string> env(std::string_view) const override { return std::nullopt; }
@@ -23,4 +24,4 @@ class TestPaths final : public fw::PathSource {
     std::optional<std::filesystem::path> downloads_;
 };
 
-}  // namespace app_lib::testing
+}  // namespace fw::testing
