@@ -22,7 +22,6 @@ from __future__ import annotations
 
 import argparse
 import json
-import os
 import re
 import subprocess
 import sys
@@ -31,7 +30,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
-from harness import Origin, Session  # noqa: E402
+from harness import Origin, Session, config  # noqa: E402
 
 BAR_KIB = 1024
 
@@ -144,18 +143,13 @@ def report(name: str, figures: list[tuple[str, int, int, int]]) -> None:
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--echo", default=os.environ.get("BRIVANT_BRIDGE_ECHO_BIN"), help="brivant-bridge-echo")
-    parser.add_argument("--shell", default=os.environ.get("BRIVANT_BIN"), help="brivant")
-    parser.add_argument("--cert", default=os.environ.get("BRIVANT_TLS_CERT"))
-    parser.add_argument("--key", default=os.environ.get("BRIVANT_TLS_KEY"))
-    parser.add_argument("--origin", default=os.environ.get("BRIVANT_PRODUCT_ORIGIN"))
+    parser.add_argument("--echo", default=config.given("BRIVANT_BRIDGE_ECHO_BIN"), help="brivant-bridge-echo")
+    config.add_build_options(parser)
     parser.add_argument("--rounds", type=int, default=12)
     parser.add_argument("--calls", type=int, default=50000, help="trivial calls per round")
     parser.add_argument("--reloads", type=int, default=5)
     args = parser.parse_args()
-    missing = [name for name in ("echo", "shell", "cert", "key", "origin") if not getattr(args, name)]
-    if missing:
-        parser.error("missing " + ", ".join(f"--{name}" for name in missing))
+    config.require_options(parser, args, ("echo", "shell", "cert", "key", "origin"))
     code = SOAK % {"rounds": args.rounds, "calls": args.calls, "reloads": args.reloads}
 
     # The echo program trusts no test certificate: its page comes over the origin's plain-HTTP listener.
