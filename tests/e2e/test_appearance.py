@@ -33,7 +33,9 @@ for what, served, dark_at_start, reads, flip in STARTS:
         wait_loaded(shell, origin.url("/"))
         assert origin.wait_report("at-start", 30) is dark_at_start, what
         if portal:
-            assert portal.settings_reads() == reads, (what, portal.settings_reads())
+            # GTK on Wayland reads the portal's other settings itself (ReadAll); the shell asks for the one key.
+            ours = [read for read in portal.settings_reads() if read != "ReadAll"]
+            assert ours == reads, (what, portal.settings_reads())
         if flip:
             # The user flips the desktop's switch while the window is open; no preference is GTK's own (light).
             for number, (scheme, dark) in enumerate([(LIGHT, False), (DARK, True), (NO_PREFERENCE, False)], 1):
