@@ -57,12 +57,28 @@ def web_processes(shell_pid: int) -> list[int]:
     return found
 
 
+def _age(pid: int) -> float:
+    """Seconds since the process started (0 when it is gone)."""
+    try:
+        start_ticks = int(Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()[19])
+        uptime = float(Path("/proc/uptime").read_text().split()[0])
+    except (OSError, IndexError, ValueError):
+        return 0.0
+    return uptime - start_ticks / os.sysconf("SC_CLK_TCK")
+
+
+# The engine's launcher aborts the whole application when a web process dies before it has told the launcher its
+# PID (its start-up handshake, a few milliseconds, longer on a busy machine): a process is only killed once it has
+# run this long, so the test kills running pages, not launches.
+SETTLED = 1.0
+
+
 def kill_web_processes(shell_pid: int, timeout: float = 30) -> list[int]:
     """Kills every web process of the shell with SIGKILL, as a crash or the out-of-memory killer would."""
     deadline = time.monotonic() + timeout
-    while not (pids := web_processes(shell_pid)):
+    while not (pids := web_processes(shell_pid)) or min(_age(pid) for pid in pids) < SETTLED:
         if time.monotonic() > deadline:
-            raise TimeoutError("the shell has no web process")
+            raise TimeoutError("the shell has no settled web process")
         time.sleep(0.1)
     for pid in pids:
         try:
