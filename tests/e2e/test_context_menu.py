@@ -1,13 +1,13 @@
 """The context menu offers only what works. For a web link: open it here, open it in the browser (the new-window
 rule: the default handler, never a second window), download it, copy its address; for a mail link the mail program
 instead, and nothing to open or download for a script link; for an image the browser and the download; for
-selected text copying; for a text field the editing items; never "open in new window" nor the inspector (a release
-build's rule, which test builds follow). The offered items are read from the trace; two of them are picked for
+selected text copying; for a text field the editing items; never "open in new window", and the inspector only in a
+debug build (then at the end of every menu). The offered items are read from the trace; two of them are picked for
 real: "Open Link in Browser" reaches the default browser with the link, "Download Linked File" lands the file in
 the Downloads folder."""
 
 from desktop_handlers import FakeBrowser
-from harness import Origin, Response, Session
+from harness import Origin, Response, Session, config
 from shell import TRACE, launch, wait_loaded
 
 # A grid of targets, each one cell of a 3 x 3 grid filling the window.
@@ -81,11 +81,15 @@ with Origin() as origin, Session(window_manager=True) as session:
                        "unicode"],
         "page": ["go-back", "go-forward", "stop", "reload"],
     }
+    # A debug build ends every menu with the inspector; a release-type build never offers it.
+    inspector = ["separator", "inspect-element"] if config.debug_build() else []
     for name, items in expected.items():
-        assert offered[name] == items, (name, offered[name])
+        assert offered[name] == items + inspector, (name, offered[name])
     assert offered["selected text"][0] == "copy", offered["selected text"]
     leading_nowhere = {"open-link-in-new-window", "open-image-in-new-window", "open-frame-in-new-window",
-                       "open-video-in-new-window", "open-audio-in-new-window", "inspect-element"}
+                       "open-video-in-new-window", "open-audio-in-new-window"}
+    if not config.debug_build():
+        leading_nowhere.add("inspect-element")
     for name, items in offered.items():
         assert not leading_nowhere & set(items), (name, items)
     session.key("Escape")

@@ -53,6 +53,11 @@ def product_origin() -> str:
     return _required("BRIVANT_PRODUCT_ORIGIN")
 
 
+def debug_build() -> bool:
+    """Whether the build under test is a debug build (BRIVANT_DEBUG_BUILD=1), which offers the web inspector."""
+    return given("BRIVANT_DEBUG_BUILD") == "1"
+
+
 def source_dir() -> str:
     return _required("BRIVANT_SOURCE_DIR")
 
