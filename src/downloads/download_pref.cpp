@@ -120,8 +120,5 @@ std::expected<void, std::string> store_download_pref(const fw::AppHandle& app, s
 void forget_download_pref(const fw::AppHandle& app) {
     forget_download_pref(app.path());
 }
-std::expected<std::filesystem::path, std::string> effective_download_dir(const fw::AppHandle& app) {
-    return effective_download_dir(app.path());
-}
 
 }  // namespace app_lib

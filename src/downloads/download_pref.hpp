@@ -38,7 +38,6 @@ void forget_download_pref(const fw::PathResolver& paths);
 
 // The preference, else the user's Downloads folder as the resolver reports it (neither tested nor created).
 // Error: "Ne mogu da nađem Downloads folder: {}".
-[[nodiscard]] std::expected<std::filesystem::path, std::string> effective_download_dir(const fw::AppHandle& app);
 [[nodiscard]] std::expected<std::filesystem::path, std::string> effective_download_dir(
     const fw::PathResolver& paths);
 
