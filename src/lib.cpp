@@ -83,7 +83,7 @@ void run() {
     builder.plugin(fw::plugins::notification());
     builder.plugin(fw::plugins::dialog());
     builder.plugin(external_links_plugin());
-    builder.invoke_handler(download_commands);
+    builder.commands(download_commands());
     builder.setup(setup);
 
     fw::AppContext context = build_context_on_thread();

@@ -25,7 +25,7 @@
 #include "config/permissions/permission_set.hpp"
 #include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/json_arguments.hpp"
-#include "framework/core/ipc/router.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace {
 
@@ -57,9 +57,16 @@ class UntouchableBody final : public fw::ipc::BodySource {
 };
 
 void refused_cost() {
-    fw::ipc::CommandRegistry registry;
-    const fw::ipc::Router router(fw::acl::Authority(app_permissions::allowed_table()), std::move(registry));
-    const fw::ipc::ImmediateBodyReader reader;
+    // The application's pipeline over a backend without a window system, with the shell's permission set.
+    fw::testing::PlatformLog log;
+    auto context = fw::testing::context_without_windows();
+    context.permissions = app_permissions::allowed_table();
+    auto app = fw::Builder().build(std::move(context), std::make_unique<fw::testing::FakePlatform>(log));
+    if (!app) {
+        std::fprintf(stderr, "body_bench: %s\n", app.error().c_str());
+        std::abort();
+    }
+    const fw::AppHandle handle = app->handle();
     const fw::CallerInfo foreign{.window_label = "main",
                                  .webview_label = "main",
                                  .frame_url = "https://other.localhost/frame",
@@ -74,12 +81,11 @@ void refused_cost() {
         int answered = 0;
         const auto start = Clock::now();
         for (int i = 0; i < calls; ++i) {
-            router.receive(
+            handle.receive(
                 fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
                                       .caller = foreign,
                                       .body = std::make_unique<UntouchableBody>(size),
-                                      .responder = fw::Responder([&answered](fw::Answer) { ++answered; })},
-                reader);
+                                      .responder = fw::Responder([&answered](fw::Answer) { ++answered; })});
         }
         const double ns = seconds_since(start) * 1e9 / calls;
         first = first == 0 ? ns : first;

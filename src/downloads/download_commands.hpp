@@ -1,12 +1,11 @@
 #pragma once
-// The shell's own command handler: get_download_dir, pick_download_dir, reset_download_dir and
-// save_download, chosen by exact name. Any other name is left to the router ("not found").
+// The shell's own commands: get_download_dir, pick_download_dir, reset_download_dir and save_download,
+// called by exact name. Any other bare name is "not found".
 
-#include "framework/core/app/app_handle.hpp"
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/app/command.hpp"
 
 namespace app_lib {
 
-[[nodiscard]] bool download_commands(fw::AppHandle& app, fw::Invoke& call);
+[[nodiscard]] fw::CommandTable download_commands() noexcept;
 
 }  // namespace app_lib

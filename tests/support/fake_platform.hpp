@@ -2,7 +2,11 @@
 // A backend without a window system: records what the framework asks of it and "runs" the event loop
 // by reporting ready (and any URLs to open) at once.
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,13 +21,42 @@ class InlineDispatcher final : public MainDispatcher {
     void dispatch(Job job) override { job(); }
 };
 
+// A main thread the test drives: jobs wait until the test runs them, on its own thread.
+class QueuedDispatcher final : public MainDispatcher {
+  public:
+    void dispatch(Job job) override {
+        const std::scoped_lock lock(mutex_);
+        jobs_.push_back(std::move(job));
+        arrived_.notify_all();
+    }
+    // Runs the jobs that came, waiting up to `patience` for the first; returns how many ran.
+    std::size_t run_pending(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        std::deque<Job> jobs;
+        {
+            std::unique_lock lock(mutex_);
+            arrived_.wait_for(lock, patience, [this] { return !jobs_.empty(); });
+            jobs.swap(jobs_);
+        }
+        for (auto& job : jobs) {
+            job();
+        }
+        return jobs.size();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<Job> jobs_;
+};
+
 struct PlatformLog {
     std::vector<std::string> events;  // "window:<label>", "run", ...
     std::vector<std::vector<std::string>> open_requests;
-    std::string fail_window;                  // label whose creation fails
-    std::vector<Window*> windows;             // what window(label) finds
-    std::vector<Webview*> webviews;           // what webview(label) finds
-    std::shared_ptr<const PathSource> paths;  // what the path resolver asks; null: a home folder alone
+    std::string fail_window;                     // label whose creation fails
+    std::vector<Window*> windows;                // what window(label) finds
+    std::vector<Webview*> webviews;              // what webview(label) finds
+    std::shared_ptr<const PathSource> paths;     // what the path resolver asks; null: a home folder alone
+    std::shared_ptr<MainDispatcher> dispatcher;  // null: main-thread jobs run where they are handed over
 };
 
 class FakePlatform final : public Platform {
@@ -35,7 +68,7 @@ class FakePlatform final : public Platform {
         return log_.paths ? log_.paths : std::make_shared<FakePaths>("/home/u");
     }
     std::shared_ptr<MainDispatcher> main_dispatcher() override {
-        return std::make_shared<InlineDispatcher>();
+        return log_.dispatcher ? log_.dispatcher : std::make_shared<InlineDispatcher>();
     }
     // Tests manage the fakes of the capabilities they exercise themselves.
     void provide_capabilities(ServiceRegistry& /*services*/) override {}

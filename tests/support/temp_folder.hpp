@@ -28,7 +28,9 @@ class TempFolder {
     }
 
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
-    [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& leaf) const { return path_ / leaf; }
+    [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& leaf) const {
+        return path_ / leaf;
+    }
 
   private:
     std::filesystem::path path_;

@@ -14,43 +14,6 @@ std::size_t task_workers() {
     return std::clamp<std::size_t>(cores, 2, 4);
 }
 
-// Bodies up to this size are read on the main thread when their call is granted (well under a millisecond);
-// larger ones on the body-reading worker, so no call's body can hold the main thread.
-constexpr std::size_t main_thread_body_limit = 64 * 1024;
-
-// Reads a granted call's body, then hands it to the router on the main thread while the application lives.
-class WorkerBodyReader final : public ipc::BodyReader {
-  public:
-    explicit WorkerBodyReader(const std::shared_ptr<AppCore>& core) noexcept : core_(core) {}
-
-    void read(std::unique_ptr<ipc::BodySource> source, ipc::BodyDone done) const override {
-        if (source->size() <= main_thread_body_limit) {
-            auto body = ipc::read_body(*source);
-            done(body);
-            return;
-        }
-        const auto core = core_.lock();
-        if (!core) {
-            return;  // shutting down: the dropped call rejects
-        }
-        core->body_reading.spawn([source = std::move(source)] { return ipc::read_body(*source); },
-                                 [weak = core_, done = std::move(done)](ipc::DecodedBody body) mutable {
-                                     const auto alive = weak.lock();
-                                     if (!alive) {
-                                         return;
-                                     }
-                                     done(body);
-                                     // A large value can take as long to free as to read: not here.
-                                     alive->body_reading.spawn([left = std::move(body)]() mutable {
-                                         [[maybe_unused]] const auto freed = std::move(left);
-                                     });
-                                 });
-    }
-
-  private:
-    std::weak_ptr<AppCore> core_;
-};
-
 }  // namespace
 
 AppCore::AppCore(AppContext context_in, std::unique_ptr<Platform> platform_in, Trace trace_in)
@@ -82,8 +45,9 @@ const Trace& AppHandle::trace() const noexcept {
 const std::vector<Plugin>& AppHandle::plugins() const noexcept {
     return core_->plugins;
 }
-const CommandHandler& AppHandle::command_handler() const noexcept {
-    return core_->command_handler;
+const Plugin* AppCore::plugin(std::string_view name) const noexcept {
+    const auto found = std::ranges::find(plugins, name, &Plugin::name);
+    return found == plugins.end() ? nullptr : &*found;
 }
 
 std::vector<std::string_view> AppHandle::page_scripts() const {
@@ -100,11 +64,17 @@ std::vector<std::string_view> AppHandle::page_scripts() const {
 }
 
 void AppHandle::receive(ipc::IncomingCall call) const {
-    if (!core_->router) {
+    if (!core_->calls) {
         call.responder.reject("page bridge unavailable");
         return;
     }
-    core_->router->receive(std::move(call), WorkerBodyReader(core_));
+    core_->calls->receive(std::move(call));
+}
+
+void AppHandle::run_granted(Invoke call) const {
+    if (core_->calls) {
+        core_->calls->run_granted(std::move(call));
+    }
 }
 
 bool AppHandle::allow_navigation(const Webview& webview, const Url& url) const {

@@ -56,18 +56,18 @@ class AppHandle {
 
     // Framework plugins first, then the application's, in registration order.
     [[nodiscard]] const std::vector<Plugin>& plugins() const noexcept;
-    // The application's own command handler (may be empty).
-    [[nodiscard]] const CommandHandler& command_handler() const noexcept;
     // Scripts for document start in every frame: the page API (when configured), then each plugin's.
     [[nodiscard]] std::vector<std::string_view> page_scripts() const;
     // True only when every plugin's navigation hook lets the navigation proceed.
     [[nodiscard]] bool allow_navigation(const Webview& webview, const Url& url) const;
     // A new-window request that the navigation hooks let through: each plugin's new-window hook hears it.
     void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
-    // Judges one page call as the transport received it (main thread); its body is read only when it
-    // proceeds (a large one off the main thread), then the call is routed on the main thread and answered
-    // exactly once.
+    // Hands one page call as the transport received it to the call pipeline (main thread): judged, its body
+    // read only when it proceeds, run where its command is declared to run, answered exactly once.
     void receive(ipc::IncomingCall call) const;
+    // The same for a call whose caller was judged and body read by the caller of this function (tests,
+    // fuzzers): looked up, run where its command is declared to run, answered exactly once.
+    void run_granted(Invoke call) const;
 
     [[nodiscard]] Window* window(std::string_view label) const;
     [[nodiscard]] Webview* webview(std::string_view label) const;

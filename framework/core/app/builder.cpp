@@ -11,46 +11,13 @@
 #include "framework/core/app/webview.hpp"
 
 namespace fw {
-namespace {
-
-// Every registered plugin answers for its own name, whether or not it has commands (one without answers
-// "not found" for each); the shell's handler takes the bare names. Handlers hold the core weakly: the router
-// lives inside it.
-ipc::CommandRegistry command_registry(const std::shared_ptr<AppCore>& core) {
-    ipc::CommandRegistry registry;
-    const std::weak_ptr<AppCore> weak = core;
-    for (std::size_t index = 0; index < core->plugins.size(); ++index) {
-        (void)registry.add_plugin(core->plugins[index].name, [weak, index](Invoke& call) {
-            auto strong = weak.lock();
-            if (!strong || !strong->plugins[index].commands) {
-                return false;
-            }
-            AppHandle handle(strong);
-            return strong->plugins[index].commands(handle, call);
-        });
-    }
-    if (core->command_handler) {
-        registry.set_app_handler([weak](Invoke& call) {
-            auto strong = weak.lock();
-            if (!strong) {
-                return false;
-            }
-            AppHandle handle(strong);
-            return strong->command_handler(handle, call);
-        });
-    }
-    return registry;
-}
-
-}  // namespace
-
 Builder& Builder::plugin(Plugin plugin) {
     plugins_.push_back(std::move(plugin));
     return *this;
 }
 
-Builder& Builder::invoke_handler(CommandHandler handler) {
-    command_handler_ = std::move(handler);
+Builder& Builder::commands(CommandTable table) {
+    commands_ = table;
     return *this;
 }
 
@@ -72,9 +39,8 @@ std::expected<App, std::string> Builder::build(AppContext context, std::unique_p
             return std::unexpected(fmt::format("plugin {} is registered twice", it->name));
         }
     }
-    core->command_handler = std::move(command_handler_);
-    core->router =
-        std::make_unique<ipc::Router>(acl::Authority(core->context.permissions), command_registry(core));
+    core->shell_commands = commands_;
+    core->calls = std::make_unique<CallPipeline>(core);
 
     core->platform->provide_capabilities(core->services);
     AppHandle handle(core);

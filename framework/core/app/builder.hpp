@@ -1,6 +1,6 @@
 #pragma once
-// Assembles an application: plugins in registration order, one command handler for the application's
-// own commands, one setup hook. build() adds the framework's own plugins in front, initialises every
+// Assembles an application: plugins in registration order, the table of the application's own commands,
+// one setup hook. build() adds the framework's own plugins in front, initialises every
 // plugin in order and returns the App; App::run() hands the main thread to the event loop.
 
 #include <expected>
@@ -45,7 +45,8 @@ class App {
 class Builder {
   public:
     Builder& plugin(Plugin plugin);
-    Builder& invoke_handler(CommandHandler handler);
+    // The application's own commands, called by bare name.
+    Builder& commands(CommandTable table);
     Builder& setup(SetupHook hook);
 
     // Adds the framework's plugins, initialises all in order. The backend comes from make_platform()
@@ -55,7 +56,7 @@ class Builder {
 
   private:
     std::vector<Plugin> plugins_;
-    CommandHandler command_handler_;
+    CommandTable commands_;
     SetupHook setup_;
 };
 

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/app/command.hpp"
 #include "framework/core/url/url.hpp"
 
 namespace fw {
 
 class AppHandle;
 class Webview;
-
-// Handles a page call; returns false when it knows no command of that name (the router then answers
-// "not found"), true when it took the call (and answers it through the call's responder).
-using CommandHandler = std::function<bool(AppHandle&, Invoke&)>;
 
 // Called before a webview navigates (every frame, new-window requests included); false cancels.
 using NavigationHook = std::function<bool(const Webview&, const Url&)>;
@@ -34,7 +30,7 @@ using OpenUrlsHook = std::function<void(AppHandle&, const std::vector<std::strin
 
 struct Plugin {
     std::string name{};
-    CommandHandler commands{};       // empty: the plugin has no commands
+    CommandTable commands{};         // empty: every command of the plugin is "not found"
     std::string page_script{};       // empty: none; injected at document start into every frame
     NavigationHook on_navigation{};  // empty: lets everything through
     PluginSetup setup{};             // empty: nothing to initialise

@@ -4,7 +4,8 @@
 // plugin-init <name>, window-created <label>, setup-hook, load-finished <url> (main frame of the main
 // webview), navigation <url> and navigation new-window <url> (each request put to the navigation hooks),
 // window-present <label> [<activation token>] (a window brought forward by a click or a handed-over link).
-// spell-checking <dictionaries> (once the first page has loaded), context-menu <items> (each menu as offered).
+// spell-checking <dictionaries> (once the first page has loaded), context-menu <items> (each menu as
+// offered).
 
 #include <string_view>
 

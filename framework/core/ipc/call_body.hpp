@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "framework/core/ipc/invoke.hpp"
-#include "framework/core/tasks/unique_function.hpp"
 
 namespace fw::ipc {
 
@@ -58,29 +57,6 @@ struct DecodedBody {
 // Takes the body in and reads it: JSON arguments (with their attachments), raw bytes, or, when either fails,
 // an unreadable body whose reason the command's argument error carries.
 [[nodiscard]] DecodedBody read_body(BodySource& source);
-
-// Takes a granted call's body while its command runs and gives back what is left of it, so that the
-// reader may free a large body where freeing it cannot hold the main thread.
-using BodyDone = UniqueFunction<void(DecodedBody&)>;
-
-// Where a granted call's body is read: `done` runs on the main thread, at once or later.
-class BodyReader {
-  public:
-    BodyReader() = default;
-    BodyReader(const BodyReader&) = delete;
-    BodyReader& operator=(const BodyReader&) = delete;
-    virtual ~BodyReader() = default;
-    virtual void read(std::unique_ptr<BodySource> source, BodyDone done) const = 0;
-};
-
-// Reads every body at once, on the calling thread.
-class ImmediateBodyReader final : public BodyReader {
-  public:
-    void read(std::unique_ptr<BodySource> source, BodyDone done) const override {
-        auto body = read_body(*source);
-        done(body);
-    }
-};
 
 // A body already in memory (tests, and transports that receive whole messages).
 class MemoryBodySource final : public BodySource {

@@ -68,6 +68,9 @@ struct ByteAttachments {
 // Success value or error value of one call; every error the shell produces is a JSON string.
 using Answer = std::expected<Json, Json>;
 
+// What a command gives: its value, or the error text the page receives.
+using CommandResult = std::expected<Json, std::string>;
+
 // Answers one call exactly once. Move-only; a responder dropped without an answer rejects the call, so a
 // page's promise can never hang because a handler forgot it.
 class Responder {

@@ -13,9 +13,7 @@ namespace fw {
 
 namespace {
 
-using Result = std::expected<Json, std::string>;
-
-[[nodiscard]] Result one_path(const ipc::Args& args, std::string (*operation)(std::string_view)) {
+[[nodiscard]] CommandResult one_path(const ipc::Args& args, std::string (*operation)(std::string_view)) {
     auto path = args.get<std::string>("path");
     if (!path) {
         return std::unexpected(path.error());
@@ -23,7 +21,9 @@ using Result = std::expected<Json, std::string>;
     return Json(operation(*path));
 }
 
-[[nodiscard]] Result basename_command(const ipc::Args& args) {
+}  // namespace
+
+CommandResult basename_command(const ipc::Args& args, const PathCommandContext&) {
     auto path = args.get<std::string>("path");
     if (!path) {
         return std::unexpected(path.error());
@@ -35,7 +35,7 @@ using Result = std::expected<Json, std::string>;
     return Json(path_ops::basename(*path, ext->value_or("")));
 }
 
-[[nodiscard]] Result is_absolute_command(const ipc::Args& args) {
+CommandResult is_absolute_command(const ipc::Args& args, const PathCommandContext&) {
     auto path = args.get<std::string>("path");
     if (!path) {
         return std::unexpected(path.error());
@@ -43,7 +43,7 @@ using Result = std::expected<Json, std::string>;
     return Json(path_ops::is_absolute(*path));
 }
 
-[[nodiscard]] Result join_command(const ipc::Args& args) {
+CommandResult join_command(const ipc::Args& args, const PathCommandContext&) {
     auto paths = args.get<std::vector<std::string>>("paths");
     if (!paths) {
         return std::unexpected(paths.error());
@@ -51,7 +51,7 @@ using Result = std::expected<Json, std::string>;
     return Json(path_ops::join(*paths));
 }
 
-[[nodiscard]] Result resolve_command(const ipc::Args& args, const PathCommandContext& context) {
+CommandResult resolve_command(const ipc::Args& args, const PathCommandContext& context) {
     auto paths = args.get<std::vector<std::string>>("paths");
     if (!paths) {
         return std::unexpected(paths.error());
@@ -65,7 +65,7 @@ using Result = std::expected<Json, std::string>;
 
 // The base directory's path, with `path` (optional) appended below it and the result normalized. An absolute
 // `path` is taken as relative to the base, so the answer always starts from the named directory.
-[[nodiscard]] Result resolve_directory_command(const ipc::Args& args, const PathCommandContext& context) {
+CommandResult resolve_directory_command(const ipc::Args& args, const PathCommandContext& context) {
     auto directory = args.get<std::string>("directory");
     if (!directory) {
         return std::unexpected(directory.error());
@@ -86,36 +86,17 @@ using Result = std::expected<Json, std::string>;
     return Json(joined.size() > 1 && joined.ends_with('/') ? joined.substr(0, joined.size() - 1) : joined);
 }
 
-[[nodiscard]] std::optional<Result> run(std::string_view command, const ipc::Args& args,
-                                        const PathCommandContext& context) {
-    if (command == "basename") {
-        return basename_command(args);
-    }
-    if (command == "dirname") {
-        return one_path(args, &path_ops::dirname);
-    }
-    if (command == "extname") {
-        return one_path(args, &path_ops::extname);
-    }
-    if (command == "is_absolute") {
-        return is_absolute_command(args);
-    }
-    if (command == "join") {
-        return join_command(args);
-    }
-    if (command == "normalize") {
-        return one_path(args, &path_ops::normalize);
-    }
-    if (command == "resolve") {
-        return resolve_command(args, context);
-    }
-    if (command == "resolve_directory") {
-        return resolve_directory_command(args, context);
-    }
-    return std::nullopt;
+CommandResult dirname_command(const ipc::Args& args, const PathCommandContext&) {
+    return one_path(args, &path_ops::dirname);
 }
 
-}  // namespace
+CommandResult extname_command(const ipc::Args& args, const PathCommandContext&) {
+    return one_path(args, &path_ops::extname);
+}
+
+CommandResult normalize_command(const ipc::Args& args, const PathCommandContext&) {
+    return one_path(args, &path_ops::normalize);
+}
 
 std::expected<std::string, std::string> process_current_directory() {
     std::error_code error;
@@ -124,22 +105,6 @@ std::expected<std::string, std::string> process_current_directory() {
         return std::unexpected(error.message());
     }
     return path.string();
-}
-
-ipc::CallHandler path_command_handler(PathCommandContext context) {
-    return [context = std::make_shared<const PathCommandContext>(std::move(context))](Invoke& call) {
-        const ipc::Args args(call);
-        auto result = run(call.address.command(), args, *context);
-        if (!result) {
-            return false;
-        }
-        if (*result) {
-            call.responder.resolve(std::move(**result));
-        } else {
-            call.responder.reject(std::move(result->error()));
-        }
-        return true;
-    };
 }
 
 }  // namespace fw

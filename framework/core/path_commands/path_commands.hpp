@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/ipc/command_registry.hpp"
+#include "framework/core/ipc/args.hpp"
 
 namespace fw {
 
@@ -20,9 +20,17 @@ struct PathCommandContext {
     std::function<std::expected<std::string, std::string>()> current_directory;
 };
 
-// The plugin's call handler: answers basename, dirname, extname, is_absolute, join, normalize, resolve and
-// resolve_directory; returns false for any other command.
-[[nodiscard]] ipc::CallHandler path_command_handler(PathCommandContext context);
+// The commands, each reading its arguments and answering with its value or error text.
+using PathCommand = CommandResult (*)(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult basename_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult dirname_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult extname_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult is_absolute_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult join_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult normalize_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult resolve_command(const ipc::Args& args, const PathCommandContext& context);
+[[nodiscard]] CommandResult resolve_directory_command(const ipc::Args& args,
+                                                      const PathCommandContext& context);
 
 // The working directory as the operating system reports it.
 [[nodiscard]] std::expected<std::string, std::string> process_current_directory();

@@ -1,6 +1,6 @@
 #pragma once
 // The notification plugin: native notifications for the page. Answers "notify", "request_permission" and
-// "is_permission_granted" as tasks (every other name of the plugin is not found) and places the notification
+// "is_permission_granted" (every other name of the plugin is not found) and places the notification
 // shim into every page. Delivery goes through the Notifier the backend manages; clicking a notification
 // brings the main window forward.
 

@@ -1,7 +1,8 @@
-// Fuzzes the reception and routing of page calls over the real permission table: random command names (NULs,
-// unpaired surrogates as U+FFFD or as the raw bytes a broken encoder would send, granted names with a tail),
-// bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller URLs, page
-// kinds and labels, with handlers that answer, answer later, drop their responder, answer twice or throw.
+// Fuzzes the call pipeline over the real permission table and the framework's own plugins: random command
+// names (NULs, unpaired surrogates as U+FFFD or as the raw bytes a broken encoder would send, granted names
+// with a tail), bodies of every shape (JSON text, raw bytes, attachments whose sizes may not add up), caller
+// URLs, page kinds and labels, with the other plugins' granted commands declared by handlers that answer,
+// answer later, drop their answer, answer twice or throw.
 // Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call's body is
 // never taken in (no parser sees it) and the call reaches no handler and is answered with the refusal text
 // carrying the whole name; a call that reaches a handler was judged as proceeding.
@@ -9,20 +10,23 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/permissions/permission_set.hpp"
-#include "framework/core/ipc/args.hpp"
+#include "framework/core/app/call_pipeline.hpp"
+#include "framework/core/app/core_plugins.hpp"
 #include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/command_name.hpp"
-#include "framework/core/ipc/router.hpp"
-#include "framework/core/path_commands/path_commands.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace {
 
@@ -35,68 +39,8 @@ void require(bool condition, const char* what) {
 
 struct World {
     std::vector<std::string> reached;
-    std::vector<fw::Responder> later;
+    std::vector<fw::LaterAnswer> later;
     std::uint8_t behaviour = 0;  // chosen per call by the input
-
-    // A plugin handler that reads an argument the way real commands do, then behaves as told.
-    bool plugin(fw::Invoke& call) {
-        reached.push_back(call.address.name());
-        const auto command = call.address.command();
-        if (command.empty() || command.front() == 'x') {
-            return false;  // unknown command
-        }
-        const fw::ipc::Args args(call);
-        switch (behaviour % 5) {
-            case 0: {
-                auto options = args.get<fw::Json>("options");
-                if (!options) {
-                    call.responder.reject(options.error());
-                } else {
-                    call.responder.resolve(nullptr);
-                }
-                return true;
-            }
-            case 1:
-                later.push_back(std::move(call.responder));
-                return true;
-            case 2: {
-                [[maybe_unused]] fw::Responder dropped = std::move(call.responder);
-                return true;
-            }
-            case 3:
-                call.responder.resolve(1);
-                call.responder.resolve(2);
-                return true;
-            default:
-                throw std::runtime_error("handler failure");
-        }
-    }
-
-    bool app(fw::Invoke& call) {
-        reached.push_back(call.address.name());
-        if (call.address.name() != "save_download") {
-            return false;
-        }
-        const fw::ipc::Args args(call);
-        auto filename = args.get<std::string>("filename");
-        if (!filename) {
-            call.responder.reject(filename.error());
-            return true;
-        }
-        // Both readers of a byte value: as bytes, and as the JSON array a command may read it as.
-        auto bytes = args.get_bytes("bytes");
-        auto as_json = args.get<std::vector<std::uint8_t>>("bytes");
-        if (bytes && as_json) {
-            require(std::equal(bytes->begin(), bytes->end(), as_json->begin(), as_json->end()),
-                    "a byte value reads the same as bytes and as JSON");
-        }
-        if (!bytes) {
-            call.responder.reject(bytes.error());
-        } else {
-            call.responder.resolve(*filename);
-        }
-        return true;
-    }
 };
 
 World& world() {
@@ -104,26 +48,104 @@ World& world() {
     return instance;
 }
 
-const fw::ipc::Router& router() {
-    static const fw::ipc::Router instance = [] {
-        fw::ipc::CommandRegistry registry;
-        for (const char* name : {"notification", "app", "window", "webview", "event", "menu", "tray", "image",
-                                 "resources", "dialog", "opener", "log", "deep-link"}) {
-            (void)registry.add_plugin(name, [](fw::Invoke& call) { return world().plugin(call); });
+// A granted command of a plugin other than the framework's own: reads an argument the way real commands do,
+// then behaves as told.
+fw::CommandReply plugin_command(const fw::AppHandle&, fw::CommandCall& call) {
+    World& w = world();
+    w.reached.emplace_back("plugin");
+    switch (w.behaviour % 5) {
+        case 0: {
+            auto options = call.args().get<fw::Json>("options");
+            if (!options) {
+                return std::unexpected(options.error());
+            }
+            return fw::Json(nullptr);
         }
-        auto path = fw::path_command_handler(fw::PathCommandContext{
-            .base_directory = [](std::string_view) -> std::expected<std::string, std::string> {
-                return "/base";
-            },
-            .current_directory = []() -> std::expected<std::string, std::string> { return "/cwd"; },
-        });
-        (void)registry.add_plugin("path", [path](fw::Invoke& call) {
-            world().reached.push_back(call.address.name());
-            return path(call);
-        });
-        registry.set_app_handler([](fw::Invoke& call) { return world().app(call); });
-        return fw::ipc::Router(fw::acl::Authority(app_permissions::allowed_table()), std::move(registry));
-    }();
+        case 1:
+            w.later.push_back(call.answer_later());
+            return fw::AnsweredLater{};
+        case 2: {
+            [[maybe_unused]] auto dropped = call.answer_later();
+            return fw::AnsweredLater{};
+        }
+        case 3: {
+            auto answer = call.answer_later();
+            answer.give(fw::Json(1));
+            answer.give(fw::Json(2));
+            return fw::AnsweredLater{};
+        }
+        default:
+            throw std::runtime_error("handler failure");
+    }
+}
+
+fw::CommandReply save_download(const fw::AppHandle&, fw::CommandCall& call) {
+    world().reached.emplace_back("save_download");
+    const fw::ipc::Args& args = call.args();
+    auto filename = args.get<std::string>("filename");
+    if (!filename) {
+        return std::unexpected(filename.error());
+    }
+    // Both readers of a byte value: as bytes, and as the JSON array a command may read it as.
+    auto bytes = args.get_bytes("bytes");
+    auto as_json = args.get<std::vector<std::uint8_t>>("bytes");
+    if (bytes && as_json) {
+        require(std::equal(bytes->begin(), bytes->end(), as_json->begin(), as_json->end()),
+                "a byte value reads the same as bytes and as JSON");
+    }
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    return fw::Json(*filename);
+}
+
+constexpr fw::Command shell_commands[] = {{"save_download", fw::RunsOn::main, save_download}};
+
+// The application the calls go to: the framework's own plugins as they are, and every other plugin the
+// permission table names with each of its granted commands declared. Its main thread is the fuzzer's.
+struct Shell {
+    Shell() {
+        log.dispatcher = dispatcher;
+        for (const auto& allowed : app_permissions::allowed_table().commands) {
+            const fw::ipc::CommandAddress address{std::string(allowed.name)};
+            if (address.is_plugin() && !core_plugin(address.plugin())) {
+                // The command's name as a view into the static table, which outlives the application.
+                const std::string_view command =
+                    allowed.name.substr(allowed.name.size() - address.command().size());
+                tables[std::string(address.plugin())].push_back(
+                    fw::Command{command, fw::RunsOn::main, plugin_command});
+            }
+        }
+        fw::Builder builder;
+        for (const auto& [plugin, commands] : tables) {
+            builder.plugin(fw::Plugin{.name = plugin, .commands = commands});
+        }
+        builder.commands(shell_commands);
+        auto context = fw::testing::context_without_windows();
+        context.permissions = app_permissions::allowed_table();
+        auto built = builder.build(std::move(context), std::make_unique<fw::testing::FakePlatform>(log));
+        require(built.has_value(), "the application builds");
+        app.emplace(std::move(*built));
+    }
+
+    static bool core_plugin(std::string_view name) {
+        return std::ranges::any_of(fw::core_plugins(),
+                                   [name](const fw::Plugin& p) { return p.name == name; });
+    }
+
+    [[nodiscard]] static bool proceeds(std::string_view name, const fw::CallerInfo& caller) {
+        return fw::judge_call(fw::acl::Authority(app_permissions::allowed_table()), name, caller).proceeds();
+    }
+
+    std::shared_ptr<fw::testing::QueuedDispatcher> dispatcher =
+        std::make_shared<fw::testing::QueuedDispatcher>();
+    fw::testing::PlatformLog log;
+    std::map<std::string, std::vector<fw::Command>> tables;
+    std::optional<fw::App> app;
+};
+
+Shell& the_shell() {
+    static Shell instance;
     return instance;
 }
 
@@ -273,15 +295,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .body = std::move(body),
         .responder = fw::Responder([answers](fw::Answer answer) { answers->push_back(std::move(answer)); }),
     };
-    const bool proceeds = router().judge(call.address.name(), call.caller).proceeds();
-    router().receive(std::move(call), fw::ipc::ImmediateBodyReader());
-    w.later.clear();  // tasks that never answered: their responders reject now
+    Shell& shell = the_shell();
+    const bool proceeds = Shell::proceeds(call.address.name(), call.caller);
+    shell.app->handle().receive(std::move(call));
+    for (int turn = 0; turn < 1000 && answers->empty() && w.later.empty(); ++turn) {
+        shell.dispatcher->run_pending(std::chrono::milliseconds(10));
+    }
+    w.later.clear();  // commands that never answered: their answers reject now
 
     require(answers->size() == 1, "exactly one answer per call");
     require(reads == (proceeds ? 1 : 0), "a body is taken in once if its call proceeds, else never");
     if (!proceeds) {
         require(w.reached.empty(), "a refused call reached a handler");
-        require(answers->front() == fw::Answer(std::unexpected(fw::Json(fw::ipc::not_allowed_text(name)))),
+        require(answers->front() == fw::Answer(std::unexpected(fw::Json(fw::not_allowed_text(name)))),
                 "a refused call gets the refusal text");
     }
     if (!w.reached.empty()) {

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "framework/core/app/builder.hpp"
+#include "framework/core/app/call_pipeline.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/ipc/args.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
+#include "tests/support/granted_call.hpp"
 
 namespace fw {
 namespace {
@@ -67,27 +69,12 @@ class CoreCommands : public ::testing::Test {
         }
     }
 
-    // The answer of plugin:<plugin>|<command>, or nullopt when the plugin does not know the command.
-    std::optional<Answer> call(std::string_view plugin, std::string_view command, Json args,
+    // The answer of plugin:<plugin>|<command> from the application's call pipeline.
+    std::optional<Answer> call(std::string_view plugin, std::string_view command, InvokeBody args,
                                CallerInfo from = caller()) {
-        AppHandle handle = app_->handle();
-        std::optional<Answer> answer;
-        Invoke invoke{
-            .address = fw::ipc::CommandAddress("plugin:" + std::string(plugin) + "|" + std::string(command)),
-            .body = std::move(args),
-            .caller = std::move(from),
-            .responder = Responder([&answer](Answer value) { answer = std::move(value); })};
-        for (const auto& p : handle.plugins()) {
-            if (p.name == plugin) {
-                if (!p.commands || !p.commands(handle, invoke)) {
-                    return std::nullopt;
-                }
-                invoke.responder = Responder();  // an unanswered call would reject here
-                return answer;
-            }
-        }
-        ADD_FAILURE() << "no plugin " << plugin;
-        return std::nullopt;
+        return testing::call_granted(app_->handle(),
+                                     "plugin:" + std::string(plugin) + "|" + std::string(command),
+                                     std::move(args), std::move(from));
     }
 
     PlatformLog log_;
@@ -204,17 +191,7 @@ TEST_F(CoreCommands, BadArgumentsAndMissingTargetsAnswerWithTheirTexts) {
         EXPECT_EQ(call(c.plugin, c.command, c.args), c.expected) << c.plugin << "|" << c.command;
     }
     const std::vector<std::uint8_t> bytes{1, 2};
-    AppHandle handle = app_->handle();
-    std::optional<Answer> answer;
-    Invoke invoke{.address = fw::ipc::CommandAddress("plugin:window|title"),
-                  .body = bytes,
-                  .caller = caller(),
-                  .responder = Responder([&answer](Answer value) { answer = std::move(value); })};
-    for (const auto& p : handle.plugins()) {
-        if (p.name == "window") {
-            ASSERT_TRUE(p.commands(handle, invoke));
-        }
-    }
+    const auto answer = call("window", "title", bytes);
     EXPECT_EQ(answer,
               error(ipc::invalid_args_text("label", "title", ipc::bytes_payload_text("title", "label"))));
 }
@@ -232,7 +209,8 @@ TEST_F(CoreCommands, UnimplementedAndWindowChangingNamesAreNotKnown) {
         {"event", "listen_any"},
     };
     for (const auto& [plugin, command] : unknown) {
-        EXPECT_FALSE(call(plugin, command, Json::object()).has_value()) << plugin << "|" << command;
+        EXPECT_EQ(call(plugin, command, Json::object()), error(command_not_found_text(command)))
+            << plugin << "|" << command;
     }
 }
 

@@ -1,4 +1,4 @@
-// The four download commands through the shell's command handler, on an application built with a fake
+// The four download commands through the application's call pipeline, on an application built with a fake
 // backend, a fake folder chooser and a real temporary home.
 
 #include "src/downloads/download_commands.hpp"
@@ -13,6 +13,7 @@
 #include <set>
 
 #include "framework/core/app/builder.hpp"
+#include "framework/core/app/call_pipeline.hpp"
 #include "framework/core/plugins/dialog.hpp"
 #include "src/downloads/download_pref.hpp"
 #include "tests/support/fake_paths.hpp"
@@ -91,7 +92,7 @@ class DownloadCommands : public ::testing::Test {
                                       return {};
                                   }});
         builder.plugin(fw::plugins::dialog());
-        builder.invoke_handler(download_commands);
+        builder.commands(download_commands());
         auto built = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
                                    std::make_unique<fw::testing::FakePlatform>(log));
         ASSERT_TRUE(built) << built.error();
@@ -103,24 +104,17 @@ class DownloadCommands : public ::testing::Test {
     }
     fs::path downloads() const { return home / "Downloads"; }
 
-    // Runs one call through the handler; returns whether it took the call.
-    bool call(const std::string& name, fw::InvokeBody body, Answers& answers) {
-        fw::Invoke invoke{.address = fw::ipc::CommandAddress(name),
-                          .body = std::move(body),
-                          .caller = {},
-                          .responder = answers.responder()};
-        fw::AppHandle handle = app->handle();
-        const bool taken = download_commands(handle, invoke);
-        if (!taken) {
-            EXPECT_FALSE(invoke.responder.answered());
-            invoke.responder = fw::Responder();  // nothing for the page from here
-        }
-        return taken;
+    // Runs one call through the call pipeline, as a granted call whose body is read.
+    void call(const std::string& name, fw::InvokeBody body, Answers& answers) {
+        app->handle().run_granted(fw::Invoke{.address = fw::ipc::CommandAddress(name),
+                                             .body = std::move(body),
+                                             .caller = {},
+                                             .responder = answers.responder()});
     }
     // One synchronous call's answer.
     fw::Answer answer(const std::string& name, fw::InvokeBody body = Json::object()) {
         Answers answers;
-        EXPECT_TRUE(call(name, std::move(body), answers)) << name;
+        call(name, std::move(body), answers);
         auto got = answers.wait_for(1);
         return got.empty() ? fw::Answer(std::unexpected(Json("no answer"))) : got.front();
     }
@@ -140,14 +134,10 @@ fw::Answer err(const std::string& text) {
 }
 
 TEST_F(DownloadCommands, OnlyTheFourExactNamesAreHandled) {
-    Answers answers;
     for (const char* name : {"Save_download", "save_download ", "get_download_dir\n", "plugin:dialog|open",
                              "pick_download_dirs", ""}) {
-        EXPECT_FALSE(call(name, Json::object(), answers)) << name;
-    }
-    // Only the responders dropped unanswered by the test itself: the handler answered none of them.
-    for (const auto& answer : answers.wait_for(6)) {
-        EXPECT_EQ(answer, err("command was dropped without an answer"));
+        EXPECT_EQ(answer(name), err(fw::command_not_found_text(fw::ipc::CommandAddress(name).command())))
+            << name;
     }
 }
 
@@ -170,28 +160,37 @@ TEST_F(DownloadCommands, SavesWithCollisions) {
 TEST_F(DownloadCommands, ArgumentErrorsWriteNothing) {
     const std::string prefix = "invalid args `";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"({"bytes": [1]})", "filename` for command `save_download`: command save_download missing required key filename"},
-        {R"({"filename": "a.txt"})", "bytes` for command `save_download`: command save_download missing required key bytes"},
+        {R"({"bytes": [1]})",
+         "filename` for command `save_download`: command save_download missing required key filename"},
+        {R"({"filename": "a.txt"})",
+         "bytes` for command `save_download`: command save_download missing required key bytes"},
         {R"({"filename": 7, "bytes": [1]})",
-         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is number"},
+         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is "
+         "number"},
         {R"({"filename": 7, "bytes": [256]})",
-         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is number"},
+         "filename` for command `save_download`: [json.exception.type_error.302] type must be string, but is "
+         "number"},
         {R"({"filename": "a.txt", "bytes": [256]})",
-         "bytes` for command `save_download`: invalid value at index 0: 256, expected an integer from 0 to 255"},
+         "bytes` for command `save_download`: invalid value at index 0: 256, expected an integer from 0 to "
+         "255"},
         {R"({"filename": "a.txt", "bytes": [0, -1]})",
-         "bytes` for command `save_download`: invalid value at index 1: -1, expected an integer from 0 to 255"},
+         "bytes` for command `save_download`: invalid value at index 1: -1, expected an integer from 0 to "
+         "255"},
         {R"({"filename": "a.txt", "bytes": [1.5]})",
-         "bytes` for command `save_download`: invalid value at index 0: 1.5, expected an integer from 0 to 255"},
+         "bytes` for command `save_download`: invalid value at index 0: 1.5, expected an integer from 0 to "
+         "255"},
         {R"({"filename": "a.txt", "bytes": "AAE="})",
          "bytes` for command `save_download`: invalid type: string, expected an array of bytes"},
-        {R"([1, 2])", "filename` for command `save_download`: command save_download missing required key filename"},
+        {R"([1, 2])",
+         "filename` for command `save_download`: command save_download missing required key filename"},
     };
     for (const auto& [body, error] : cases) {
         EXPECT_EQ(save(body), err(prefix + error)) << body;
     }
-    EXPECT_EQ(answer("save_download", std::vector<std::uint8_t>{1, 2}),
-              err("invalid args `filename` for command `save_download`: command save_download expected a value for "
-                  "key filename but the IPC call used a bytes payload"));
+    EXPECT_EQ(
+        answer("save_download", std::vector<std::uint8_t>{1, 2}),
+        err("invalid args `filename` for command `save_download`: command save_download expected a value for "
+            "key filename but the IPC call used a bytes payload"));
     EXPECT_TRUE(entries(downloads()).empty());
 }
 
@@ -230,7 +229,7 @@ TEST_F(DownloadCommands, PickStoresAChosenFolderAndAnswersItsPath) {
     const fs::path chosen = home / "with space";
     fs::create_directory(chosen);
     Answers answers;
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    call("pick_download_dir", Json::object(), answers);
     ASSERT_EQ(chooser->open.size(), 1U);
     // The dialog is up and other calls are answered meanwhile.
     EXPECT_EQ(answer("get_download_dir"), ok(nullptr));
@@ -253,7 +252,7 @@ TEST_F(DownloadCommands, PickCancelledOrNotAFolderStoresNothing) {
     };
     for (const auto& [choice, expected] : cases) {
         Answers answers;
-        ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+        call("pick_download_dir", Json::object(), answers);
         chooser->close(choice);
         EXPECT_EQ(answers.wait_for(1), std::vector{expected});
         EXPECT_EQ(read(*dl_pref_file(app->handle())), (home / "old").string());
@@ -263,7 +262,7 @@ TEST_F(DownloadCommands, PickCancelledOrNotAFolderStoresNothing) {
 TEST_F(DownloadCommands, PickWithNoConfigurationFolderFails) {
     start(std::nullopt);
     Answers answers;
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    call("pick_download_dir", Json::object(), answers);
     chooser->close(home.path());
     EXPECT_EQ(answers.wait_for(1), std::vector{err("Nema config foldera")});
 }
@@ -271,7 +270,7 @@ TEST_F(DownloadCommands, PickWithNoConfigurationFolderFails) {
 TEST_F(DownloadCommands, PickThatCannotStoreFails) {
     std::ofstream(home / ".config") << "not a folder";
     Answers answers;
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), answers));
+    call("pick_download_dir", Json::object(), answers);
     chooser->close(home.path());
     EXPECT_EQ(answers.wait_for(1), std::vector{err("Čuvanje izbora nije uspelo: Not a directory")});
 }
@@ -280,15 +279,15 @@ TEST_F(DownloadCommands, PickThatCannotStoreFails) {
 TEST_F(DownloadCommands, ASecondPickJoinsTheOpenDialog) {
     Answers first;
     Answers second;
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), first));
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), second));
+    call("pick_download_dir", Json::object(), first);
+    call("pick_download_dir", Json::object(), second);
     EXPECT_EQ(chooser->open.size(), 1U);
     chooser->close(home.path());
     EXPECT_EQ(first.wait_for(1), std::vector{ok(home.path().string())});
     EXPECT_EQ(second.wait_for(1), std::vector{ok(home.path().string())});
     // Closed: the next pick opens a new dialog.
     Answers third;
-    ASSERT_TRUE(call("pick_download_dir", Json::object(), third));
+    call("pick_download_dir", Json::object(), third);
     EXPECT_EQ(chooser->open.size(), 1U);
     chooser->close(std::nullopt);
     EXPECT_EQ(third.wait_for(1), std::vector{ok(nullptr)});

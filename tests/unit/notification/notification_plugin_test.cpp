@@ -1,4 +1,4 @@
-// The notification plugin against a fake notifier: the three commands answer as tasks, notify hands the
+// The notification plugin against a fake notifier: the three commands answer, notify hands the
 // desktop what the page asked for, the other granted names are not found, and a click brings the main window
 // forward.
 #include <gtest/gtest.h>
@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "framework/core/app/builder.hpp"
+#include "framework/core/app/call_pipeline.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/capabilities/notifier.hpp"
 #include "framework/core/plugins/notification.hpp"
 #include "tests/support/fake_notifier.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
+#include "tests/support/granted_call.hpp"
 
 namespace fw {
 namespace {
@@ -49,27 +51,10 @@ class NotificationPlugin : public ::testing::Test {
         log_.windows = {&window_};
     }
 
-    // The plugin's answer to `command`, once it has come; nullopt when the plugin does not know the command.
+    // The answer to plugin:notification|<command> from the application's call pipeline.
     std::optional<Answer> call(std::string_view command, InvokeBody args) {
-        AppHandle handle = app_->handle();
-        auto answered = std::make_shared<std::promise<Answer>>();
-        std::future<Answer> answer = answered->get_future();
-        Invoke invoke{
-            .address = fw::ipc::CommandAddress("plugin:notification|" + std::string(command)),
-            .body = std::move(args),
-            .caller = {},
-            .responder = Responder([answered](Answer value) { answered->set_value(std::move(value)); })};
-        for (const auto& plugin : handle.plugins()) {
-            if (plugin.name == "notification") {
-                if (!plugin.commands(handle, invoke)) {
-                    return std::nullopt;
-                }
-                EXPECT_EQ(answer.wait_for(5s), std::future_status::ready) << command;
-                return answer.get();
-            }
-        }
-        ADD_FAILURE() << "no notification plugin";
-        return std::nullopt;
+        return testing::call_granted(app_->handle(), "plugin:notification|" + std::string(command),
+                                     std::move(args));
     }
 
     PlatformLog log_;
@@ -125,7 +110,7 @@ TEST_F(NotificationPlugin, TheOtherGrantedNamesAreNotFound) {
          {"batch", "cancel", "check_permissions", "create_channel", "delete_channel", "get_active",
           "get_pending", "list_channels", "permission_state", "register_action_types", "register_listener",
           "remove_active", "show", "", "Notify"}) {
-        EXPECT_FALSE(call(name, Json::object()).has_value()) << name;
+        EXPECT_EQ(call(name, Json::object()), error(command_not_found_text(name))) << name;
     }
 }
 

@@ -1,10 +1,13 @@
-// The `path` plugin's commands through the router's handler contract: argument keys, answers and errors.
+// The `path` plugin's commands: argument keys, answers and errors, with a fixed base directory and working
+// directory; and the plugin's table, which declares exactly these names.
 
 #include "framework/core/path_commands/path_commands.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "framework/core/app/commands/core_commands.hpp"
 
 namespace {
 
@@ -33,18 +36,28 @@ fw::PathCommandContext context() {
     };
 }
 
-std::optional<Answer> run(const fw::ipc::CallHandler& handler, std::string_view command, Json args) {
-    std::optional<Answer> answer;
-    fw::Invoke call{
+// Each command's function by the name the plugin declares it under.
+constexpr std::pair<std::string_view, fw::PathCommand> operations[] = {
+    {"basename", fw::basename_command}, {"dirname", fw::dirname_command},
+    {"extname", fw::extname_command},   {"is_absolute", fw::is_absolute_command},
+    {"join", fw::join_command},         {"normalize", fw::normalize_command},
+    {"resolve", fw::resolve_command},   {"resolve_directory", fw::resolve_directory_command},
+};
+
+Answer run(std::string_view command, Json args) {
+    const fw::Invoke call{
         .address = fw::ipc::CommandAddress("plugin:path|" + std::string(command)),
         .body = std::move(args),
         .caller = {},
-        .responder = fw::Responder([&answer](Answer value) { answer = std::move(value); }),
+        .responder = fw::Responder(),
     };
-    if (!handler(call)) {
-        return std::nullopt;
+    const auto found =
+        std::ranges::find(operations, command, &std::pair<std::string_view, fw::PathCommand>::first);
+    auto result = found->second(fw::ipc::Args(call), context());
+    if (!result) {
+        return std::unexpected(Json(std::move(result.error())));
     }
-    return answer;
+    return Answer(std::move(*result));
 }
 
 TEST(PathCommands, AnswersEachCommand) {
@@ -75,18 +88,21 @@ TEST(PathCommands, AnswersEachCommand) {
                "string, but "
                "is number")},
     };
-    const auto handler = fw::path_command_handler(context());
     for (const CommandCase& c : cases) {
-        auto answer = run(handler, c.command, c.args);
-        ASSERT_TRUE(answer.has_value()) << c.command;
-        EXPECT_EQ(*answer, c.answer) << c.command << " " << c.args.dump();
+        EXPECT_EQ(run(c.command, c.args), c.answer) << c.command << " " << c.args.dump();
     }
 }
 
-TEST(PathCommands, LeavesUnknownCommandsToTheRouter) {
-    const auto handler = fw::path_command_handler(context());
-    EXPECT_FALSE(run(handler, "set_title", Json::object()).has_value());
-    EXPECT_FALSE(run(handler, "Basename", Json{{"path", "a"}}).has_value());
+TEST(PathCommands, ThePluginDeclaresExactlyTheseCommands) {
+    const fw::CommandTable table = fw::path_commands();
+    ASSERT_EQ(table.size(), std::size(operations));
+    for (const auto& [name, operation] : operations) {
+        const fw::Command* command = fw::find_command(table, name);
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_EQ(command->runs_on, fw::RunsOn::main) << name;
+    }
+    EXPECT_EQ(fw::find_command(table, "set_title"), nullptr);
+    EXPECT_EQ(fw::find_command(table, "Basename"), nullptr);
 }
 
 }  // namespace

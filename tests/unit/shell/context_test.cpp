@@ -78,7 +78,7 @@ TEST(ExternalLinks, IsANamedPluginWithOnlyANavigationHook) {
     const fw::Plugin plugin = external_links_plugin();
     EXPECT_EQ(plugin.name, "brivant-external-links");
     EXPECT_TRUE(plugin.on_navigation);
-    EXPECT_FALSE(plugin.commands);
+    EXPECT_TRUE(plugin.commands.empty());
     EXPECT_FALSE(plugin.setup);
     EXPECT_FALSE(plugin.on_open_urls);
     EXPECT_FALSE(plugin.on_new_window);

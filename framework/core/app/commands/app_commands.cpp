@@ -1,33 +1,32 @@
-#include <string_view>
-
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/commands/core_commands.hpp"
 
 namespace fw {
+namespace {
 
-CommandHandler app_commands() {
-    return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = call.address.command();
-        const AppConfig& config = app.config();
-        if (command == "name") {
-            call.responder.resolve(config.product_name);
-        } else if (command == "version") {
-            call.responder.resolve(config.version.to_string());
-        } else if (command == "identifier") {
-            call.responder.resolve(config.identifier);
-        } else if (command == "framework_version") {
-            call.responder.resolve(BRIVANT_FRAMEWORK_VERSION);
-        } else if (command == "bundle_type") {
-            // A Linux build does not know which package format installed it.
-            call.responder.resolve(nullptr);
-        } else if (command == "supports_multiple_windows") {
-            // Every configured window gets its own native window on the desktop.
-            call.responder.resolve(true);
-        } else {
-            return false;
-        }
-        return true;
-    };
+constexpr Command commands[] = {
+    {"name", RunsOn::main,
+     [](const AppHandle& app, CommandCall&) -> CommandReply { return Json(app.config().product_name); }},
+    {"version", RunsOn::main,
+     [](const AppHandle& app, CommandCall&) -> CommandReply {
+         return Json(app.config().version.to_string());
+     }},
+    {"identifier", RunsOn::main,
+     [](const AppHandle& app, CommandCall&) -> CommandReply { return Json(app.config().identifier); }},
+    {"framework_version", RunsOn::main,
+     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(BRIVANT_FRAMEWORK_VERSION); }},
+    // A Linux build does not know which package format installed it.
+    {"bundle_type", RunsOn::main,
+     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(nullptr); }},
+    // Every configured window gets its own native window on the desktop.
+    {"supports_multiple_windows", RunsOn::main,
+     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(true); }},
+};
+
+}  // namespace
+
+CommandTable app_commands() noexcept {
+    return commands;
 }
 
 }  // namespace fw

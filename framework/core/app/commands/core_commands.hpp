@@ -1,27 +1,26 @@
 #pragma once
-// The command handlers of the framework's own plugins `app`, `window`, `webview` and `event`. Each returns
-// false for a command it does not know, so the router answers "Command <name> not found". They run on the
-// main thread, where windows and webviews may be used.
+// The command tables of the framework's own plugins `app`, `window`, `webview`, `event` and `path`. Every
+// command runs on the main thread, where windows and webviews may be used, and answers at once.
 
 #include <expected>
 #include <string>
 
-#include "framework/core/app/plugin.hpp"
+#include "framework/core/app/command.hpp"
 
 namespace fw {
 
 // name, version, identifier, framework_version, bundle_type, supports_multiple_windows.
-[[nodiscard]] CommandHandler app_commands();
-// The read-only queries of the calling window (or of the window named by the optional `label` argument).
-[[nodiscard]] CommandHandler window_commands();
+[[nodiscard]] CommandTable app_commands() noexcept;
+// get_all_windows and the read-only queries of the calling window (or of the window named by the optional
+// `label` argument).
+[[nodiscard]] CommandTable window_commands() noexcept;
 // get_all_webviews, webview_position, webview_size.
-[[nodiscard]] CommandHandler webview_commands();
-// listen, unlisten, emit, emit_to. Page listeners are kept per handler value: give each plugin value its own.
-[[nodiscard]] CommandHandler event_commands();
+[[nodiscard]] CommandTable webview_commands() noexcept;
+// listen, unlisten, emit, emit_to.
+[[nodiscard]] CommandTable event_commands() noexcept;
+// The event plugin's setup: the register of the listeners pages subscribed, a managed service.
+[[nodiscard]] std::expected<void, std::string> manage_page_listeners(AppHandle& app);
 // The path operations, with the base directories of the application's path resolver.
-[[nodiscard]] CommandHandler path_commands();
-
-// Answers a call with a command's result: the value, or the error text.
-void answer(Invoke& call, std::expected<Json, std::string> result);
+[[nodiscard]] CommandTable path_commands() noexcept;
 
 }  // namespace fw

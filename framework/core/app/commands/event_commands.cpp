@@ -15,8 +15,6 @@
 namespace fw {
 namespace {
 
-using Result = std::expected<Json, std::string>;
-
 // A page's subscription: which webview's top-level page gets the event, and under which handler number.
 struct PageListener {
     std::string webview_label;
@@ -24,8 +22,11 @@ struct PageListener {
     std::uint32_t handler = 0;
 };
 
-// The listeners pages registered, by event id. Only these ids may be removed by a page: the application's
-// own listeners are out of its reach. Emits may come from any thread, hence the lock.
+}  // namespace
+
+// The listeners pages registered, by event id (a managed service of the event plugin). Only these ids may be
+// removed by a page: the application's own listeners are out of its reach. Emits may come from any thread,
+// hence the lock.
 class PageListeners {
   public:
     void add(EventId id, PageListener listener) {
@@ -62,6 +63,8 @@ class PageListeners {
     std::mutex mutex_;
     std::map<EventId, PageListener> listeners_;
 };
+
+namespace {
 
 // Event names are plain identifiers with the separators URL-like names use ("deep-link://new-url").
 [[nodiscard]] bool valid_event_name(std::string_view name) noexcept {
@@ -109,8 +112,9 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
     });
 }
 
-[[nodiscard]] Result listen(const AppHandle& app, const std::shared_ptr<PageListeners>& listeners,
-                            const Invoke& call, const ipc::Args& args) {
+CommandReply listen(const AppHandle& app, CommandCall& call) {
+    const ipc::Args& args = call.args();
+    const auto listeners = app.try_state<PageListeners>();
     auto name = event_name(args);
     if (!name) {
         return std::unexpected(std::move(name.error()));
@@ -120,10 +124,10 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
         return std::unexpected(std::move(handler.error()));
     }
     // Events are handed to a webview's top-level page only, so a frame inside it cannot subscribe.
-    if (!call.caller.is_main_frame) {
+    if (!call.caller().is_main_frame) {
         return std::unexpected(std::string("event listeners are available to the top-level page only"));
     }
-    PageListener listener{.webview_label = call.caller.webview_label, .event = *name, .handler = *handler};
+    PageListener listener{.webview_label = call.caller().webview_label, .event = *name, .handler = *handler};
     const std::weak_ptr<PageListeners> weak = listeners;
     const EventId id = app.listen(*name, [app, weak, listener](const Event& event) {
         if (auto strong = weak.lock()) {
@@ -134,8 +138,8 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
     return Json(id);
 }
 
-[[nodiscard]] Result unlisten(const AppHandle& app, PageListeners& listeners, const Invoke& call,
-                              const ipc::Args& args) {
+CommandReply unlisten(const AppHandle& app, CommandCall& call) {
+    const ipc::Args& args = call.args();
     auto name = event_name(args);
     if (!name) {
         return std::unexpected(std::move(name.error()));
@@ -145,7 +149,7 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
         return std::unexpected(std::move(id.error()));
     }
     // Another page's or the application's own listener is left alone; removing nothing is not an error.
-    if (listeners.remove(*id, call.caller.webview_label)) {
+    if (app.state<PageListeners>().remove(*id, call.caller().webview_label)) {
         app.events().unlisten(*id);
     }
     return Json(nullptr);
@@ -168,8 +172,8 @@ struct Emission {
     return Emission{.event = std::move(*name), .payload = payload->value_or(Json(nullptr))};
 }
 
-[[nodiscard]] Result emit(const AppHandle& app, const ipc::Args& args) {
-    auto emitted = emission(args);
+CommandReply emit(const AppHandle& app, CommandCall& call) {
+    auto emitted = emission(call.args());
     if (!emitted) {
         return std::unexpected(std::move(emitted.error()));
     }
@@ -194,8 +198,9 @@ struct Emission {
 }
 
 // Reaches the page listeners of the target webview only; the application's own listeners are not targets.
-[[nodiscard]] Result emit_to(const AppHandle& app, const std::shared_ptr<PageListeners>& listeners,
-                             const ipc::Args& args) {
+CommandReply emit_to(const AppHandle& app, CommandCall& call) {
+    const ipc::Args& args = call.args();
+    const auto listeners = app.try_state<PageListeners>();
     auto label = target_label(args);
     if (!label) {
         return std::unexpected(std::move(label.error()));
@@ -210,25 +215,22 @@ struct Emission {
     return Json(nullptr);
 }
 
+constexpr Command commands[] = {
+    {"listen", RunsOn::main, listen},
+    {"unlisten", RunsOn::main, unlisten},
+    {"emit", RunsOn::main, emit},
+    {"emit_to", RunsOn::main, emit_to},
+};
+
 }  // namespace
 
-CommandHandler event_commands() {
-    return [listeners = std::make_shared<PageListeners>()](AppHandle& app, Invoke& call) {
-        const std::string_view command = call.address.command();
-        const ipc::Args args(call);
-        if (command == "listen") {
-            answer(call, listen(app, listeners, call, args));
-        } else if (command == "unlisten") {
-            answer(call, unlisten(app, *listeners, call, args));
-        } else if (command == "emit") {
-            answer(call, emit(app, args));
-        } else if (command == "emit_to") {
-            answer(call, emit_to(app, listeners, args));
-        } else {
-            return false;
-        }
-        return true;
-    };
+std::expected<void, std::string> manage_page_listeners(AppHandle& app) {
+    app.manage(std::make_shared<PageListeners>());
+    return {};
+}
+
+CommandTable event_commands() noexcept {
+    return commands;
 }
 
 }  // namespace fw

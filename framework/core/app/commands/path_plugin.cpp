@@ -41,17 +41,35 @@ constexpr std::array<BaseDirectory, 8> base_directories{{
     return std::unexpected(std::string(unknown_path_error));
 }
 
+// The context of the application's path resolver and the process's working directory.
+PathCommandContext context_of(const AppHandle& app) {
+    const PathResolver& paths = app.path();
+    return PathCommandContext{
+        .base_directory = [&paths](std::string_view name) { return base_directory(paths, name); },
+        .current_directory = {},
+    };
+}
+
+template <PathCommand Operation>
+CommandReply path_command(const AppHandle& app, CommandCall& call) {
+    return Operation(call.args(), context_of(app));
+}
+
+constexpr Command commands[] = {
+    {"basename", RunsOn::main, path_command<basename_command>},
+    {"dirname", RunsOn::main, path_command<dirname_command>},
+    {"extname", RunsOn::main, path_command<extname_command>},
+    {"is_absolute", RunsOn::main, path_command<is_absolute_command>},
+    {"join", RunsOn::main, path_command<join_command>},
+    {"normalize", RunsOn::main, path_command<normalize_command>},
+    {"resolve", RunsOn::main, path_command<resolve_command>},
+    {"resolve_directory", RunsOn::main, path_command<resolve_directory_command>},
+};
+
 }  // namespace
 
-CommandHandler path_commands() {
-    return [](AppHandle& app, Invoke& call) {
-        const PathResolver& paths = app.path();
-        const auto handler = path_command_handler(PathCommandContext{
-            .base_directory = [&paths](std::string_view name) { return base_directory(paths, name); },
-            .current_directory = {},
-        });
-        return handler(call);
-    };
+CommandTable path_commands() noexcept {
+    return commands;
 }
 
 }  // namespace fw

@@ -5,8 +5,8 @@
 #include <expected>
 #include <string>
 
+#include "framework/core/app/command.hpp"
 #include "framework/core/app/webview.hpp"
-#include "framework/core/ipc/invoke.hpp"
 
 namespace fw {
 
@@ -15,10 +15,10 @@ class AppHandle;
 // The window named by the call's optional `label` argument, else the calling window; "window not found" when
 // there is none of that label, or the argument error.
 [[nodiscard]] std::expected<const Window*, std::string> target_window(const AppHandle& app,
-                                                                      const Invoke& call);
+                                                                      const CommandCall& call);
 // The same for webviews: "webview not found".
 [[nodiscard]] std::expected<const Webview*, std::string> target_webview(const AppHandle& app,
-                                                                        const Invoke& call);
+                                                                        const CommandCall& call);
 
 // {"width", "height"} and {"x", "y"}, in physical pixels.
 [[nodiscard]] Json size_json(PhysicalSize size);

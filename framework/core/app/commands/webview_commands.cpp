@@ -1,5 +1,3 @@
-#include <string_view>
-
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/commands/core_commands.hpp"
 #include "framework/core/app/commands/target.hpp"
@@ -8,9 +6,7 @@
 namespace fw {
 namespace {
 
-using Result = std::expected<Json, std::string>;
-
-[[nodiscard]] Json all_webviews(const AppHandle& app) {
+CommandReply all_webviews(const AppHandle& app, CommandCall&) {
     Json webviews = Json::array();
     for (const auto& config : app.config().windows) {
         if (const Webview* webview = app.webview(config.options.label)) {
@@ -21,28 +17,25 @@ using Result = std::expected<Json, std::string>;
 }
 
 // Of the calling webview, or of the one named by the optional `label` argument.
-[[nodiscard]] Result geometry(const AppHandle& app, const Invoke& call, bool want_size) {
+template <bool WantSize>
+CommandReply geometry(const AppHandle& app, CommandCall& call) {
     auto webview = target_webview(app, call);
     if (!webview) {
         return std::unexpected(std::move(webview.error()));
     }
-    return want_size ? size_json((*webview)->size()) : position_json((*webview)->position());
+    return WantSize ? size_json((*webview)->size()) : position_json((*webview)->position());
 }
+
+constexpr Command commands[] = {
+    {"get_all_webviews", RunsOn::main, all_webviews},
+    {"webview_position", RunsOn::main, geometry<false>},
+    {"webview_size", RunsOn::main, geometry<true>},
+};
 
 }  // namespace
 
-CommandHandler webview_commands() {
-    return [](AppHandle& app, Invoke& call) {
-        const std::string_view command = call.address.command();
-        if (command == "get_all_webviews") {
-            call.responder.resolve(all_webviews(app));
-        } else if (command == "webview_position" || command == "webview_size") {
-            answer(call, geometry(app, call, command == "webview_size"));
-        } else {
-            return false;
-        }
-        return true;
-    };
+CommandTable webview_commands() noexcept {
+    return commands;
 }
 
 }  // namespace fw

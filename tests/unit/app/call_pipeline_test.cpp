@@ -1,17 +1,22 @@
-// Routing order and texts, and exactly one answer per call whatever the handler does.
+// The call pipeline: judging before reading, lookup order and texts, commands run where they are declared,
+// calls run in the order they arrived, and exactly one answer per call whatever the handler does.
 
-#include "framework/core/ipc/router.hpp"
+#include "framework/core/app/call_pipeline.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
-#include "framework/core/ipc/args.hpp"
+#include "framework/core/app/builder.hpp"
 #include "framework/core/ipc/command_name.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/test_app.hpp"
 
 namespace {
 
@@ -27,11 +32,17 @@ constexpr AllowedEntry local_and_product_entries[] = {
     {EntryOrigin::remote, &product_pattern, main_window, {}},
 };
 constexpr AllowedCommand test_commands[] = {
-    {"missing_app_command", local_and_product_entries}, {"plugin:ghost|x", local_and_product_entries},
-    {"plugin:notes", local_and_product_entries},        {"plugin:notes|drops", local_and_product_entries},
-    {"plugin:notes|later", local_and_product_entries},  {"plugin:notes|missing", local_and_product_entries},
-    {"plugin:notes|read", local_and_product_entries},   {"plugin:notes|throws", local_and_product_entries},
-    {"plugin:notes|twice", local_and_product_entries},  {"save_download", local_and_product_entries},
+    {"missing_app_command", local_and_product_entries},
+    {"plugin:ghost|x", local_and_product_entries},
+    {"plugin:notes", local_and_product_entries},
+    {"plugin:notes|drops", local_and_product_entries},
+    {"plugin:notes|later", local_and_product_entries},
+    {"plugin:notes|missing", local_and_product_entries},
+    {"plugin:notes|on_worker", local_and_product_entries},
+    {"plugin:notes|read", local_and_product_entries},
+    {"plugin:notes|throws", local_and_product_entries},
+    {"plugin:notes|twice", local_and_product_entries},
+    {"save_download", local_and_product_entries},
 };
 static_assert(std::ranges::is_sorted(test_commands, {}, &AllowedCommand::name));
 
@@ -50,96 +61,157 @@ fw::CallerInfo remote_page(std::string url) {
             .page_kind = PageKind::remote};
 }
 
-// The plugin "notes" and the shell's handler, recording every call that reaches them.
-struct Handlers {
-    std::vector<std::string> reached;
-    std::vector<fw::Responder> later;
+// What reached the commands of the plugin "notes" and the shell, and the answers they keep for later.
+struct Reached {
+    std::mutex mutex;
+    std::vector<std::string> names;
+    std::vector<std::thread::id> threads;
+    std::vector<fw::LaterAnswer> later;
 
-    bool notes(fw::Invoke& call) {
-        reached.push_back(call.address.name());
-        const auto command = call.address.command();
-        const fw::ipc::Args args(call);
-        if (command == "read") {
-            auto title = args.get<std::string>("title");
-            if (!title) {
-                call.responder.reject(title.error());
-                return true;
-            }
-            auto limit = args.get_optional<int>("limit");
-            if (!limit) {
-                call.responder.reject(limit.error());
-                return true;
-            }
-            call.responder.resolve(Json{{"title", *title}, {"limit", limit->value_or(-1)}});
-            return true;
-        }
-        if (command == "later") {
-            later.push_back(std::move(call.responder));
-            return true;
-        }
-        if (command == "drops") {
-            [[maybe_unused]] fw::Responder taken = std::move(call.responder);
-            return true;
-        }
-        if (command == "throws") {
-            throw std::runtime_error("handler failure");
-        }
-        if (command == "twice") {
-            call.responder.resolve("first");
-            call.responder.resolve("second");
-            return true;
-        }
-        return false;
-    }
-
-    bool app(fw::Invoke& call) {
-        reached.push_back(call.address.name());
-        if (call.address.name() != "save_download") {
-            return false;
-        }
-        const fw::ipc::Args args(call);
-        auto filename = args.get<std::string>("filename");
-        if (!filename) {
-            call.responder.reject(filename.error());
-            return true;
-        }
-        auto bytes = args.get<std::vector<std::uint8_t>>("bytes");
-        if (!bytes) {
-            call.responder.reject(bytes.error());
-            return true;
-        }
-        call.responder.resolve(fmt::format("{}:{}", *filename, bytes->size()));
-        return true;
+    void record(std::string name) {
+        const std::scoped_lock lock(mutex);
+        names.push_back(std::move(name));
+        threads.push_back(std::this_thread::get_id());
     }
 };
 
-class RouterTest : public testing::Test {
+void reach(const fw::AppHandle& app, std::string name) {
+    app.state<Reached>().record(std::move(name));
+}
+
+fw::CommandReply read(const fw::AppHandle& app, fw::CommandCall& call) {
+    reach(app, "read");
+    auto title = call.args().get<std::string>("title");
+    if (!title) {
+        return std::unexpected(title.error());
+    }
+    auto limit = call.args().get_optional<int>("limit");
+    if (!limit) {
+        return std::unexpected(limit.error());
+    }
+    return Json{{"title", *title}, {"limit", limit->value_or(-1)}};
+}
+
+constexpr fw::Command notes_commands[] = {
+    {"read", fw::RunsOn::main, read},
+    {"later", fw::RunsOn::main,
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+         reach(app, "later");
+         app.state<Reached>().later.push_back(call.answer_later());
+         return fw::AnsweredLater{};
+     }},
+    {"drops", fw::RunsOn::main,
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+         reach(app, "drops");
+         [[maybe_unused]] auto dropped = call.answer_later();
+         return fw::AnsweredLater{};
+     }},
+    {"throws", fw::RunsOn::main,
+     [](const fw::AppHandle& app, fw::CommandCall&) -> fw::CommandReply {
+         reach(app, "throws");
+         throw std::runtime_error("handler failure");
+     }},
+    {"twice", fw::RunsOn::main,
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+         reach(app, "twice");
+         auto answer = call.answer_later();
+         answer.give(Json("first"));
+         answer.give(Json("second"));
+         return fw::AnsweredLater{};
+     }},
+    {"on_worker", fw::RunsOn::serial,
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+         reach(app, "on_worker");
+         return Json(call.args().get<std::size_t>("n").value_or(0));
+     }},
+};
+
+constexpr fw::Command shell_commands[] = {
+    {"save_download", fw::RunsOn::main,
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+         reach(app, "save_download");
+         auto filename = call.args().get<std::string>("filename");
+         if (!filename) {
+             return std::unexpected(filename.error());
+         }
+         auto bytes = call.args().get<std::vector<std::uint8_t>>("bytes");
+         if (!bytes) {
+             return std::unexpected(bytes.error());
+         }
+         return Json(fmt::format("{}:{}", *filename, bytes->size()));
+     }},
+};
+
+class CallPipelineTest : public testing::Test {
   protected:
-    fw::ipc::Router make_router(bool with_app_handler = true) {
-        fw::ipc::CommandRegistry registry;
-        EXPECT_TRUE(registry.add_plugin("notes", [this](fw::Invoke& call) { return handlers.notes(call); }));
-        EXPECT_FALSE(registry.add_plugin("notes", [](fw::Invoke&) { return true; }));
-        if (with_app_handler) {
-            registry.set_app_handler([this](fw::Invoke& call) { return handlers.app(call); });
+    void SetUp() override { build(true); }
+
+    void build(bool with_shell_commands) {
+        app.reset();
+        log.dispatcher = dispatcher;
+        fw::Builder builder;
+        builder.plugin(fw::Plugin{.name = "notes", .commands = notes_commands});
+        if (with_shell_commands) {
+            builder.commands(shell_commands);
         }
-        return fw::ipc::Router(Authority(AllowedTable{test_commands}), std::move(registry));
+        auto context = fw::testing::context_without_windows();
+        context.permissions = AllowedTable{test_commands};
+        auto built = builder.build(std::move(context), std::make_unique<fw::testing::FakePlatform>(log));
+        ASSERT_TRUE(built) << built.error();
+        app.emplace(std::move(*built));
+        app->handle().manage(reached);
     }
 
-    // Routes one call and returns every answer it produced.
-    std::vector<Answer> call(const fw::ipc::Router& router, std::string name, fw::InvokeBody body,
-                             fw::CallerInfo caller) {
+    // Hands one call over as the transport does, without running the main thread.
+    std::shared_ptr<std::vector<Answer>> receive(std::string name, std::unique_ptr<fw::ipc::BodySource> body,
+                                                 fw::CallerInfo caller) {
         auto answers = std::make_shared<std::vector<Answer>>();
-        router.receive(fw::Invoke{
+        app->handle().receive(fw::ipc::IncomingCall{
             .address = fw::ipc::CommandAddress(std::move(name)),
-            .body = std::move(body),
             .caller = std::move(caller),
+            .body = std::move(body),
             .responder = fw::Responder([answers](Answer answer) { answers->push_back(std::move(answer)); }),
         });
         sinks.push_back(answers);
+        return answers;
+    }
+
+    // Runs the main thread until every call handed over so far has its answer (or ten seconds passed).
+    void settle() {
+        const auto all_answered = [this] {
+            return std::ranges::all_of(sinks, [](const auto& answers) { return !answers->empty(); });
+        };
+        for (int turn = 0; turn < 100 && !all_answered(); ++turn) {
+            dispatcher->run_pending(std::chrono::milliseconds(100));
+        }
+    }
+
+    // One call's answers, once it has one. JSON arguments travel as JSON text, bytes as a bytes body.
+    std::vector<Answer> call(std::string name, fw::InvokeBody body, fw::CallerInfo caller) {
+        auto answers = receive(std::move(name), body_of(std::move(body)), std::move(caller));
+        settle();
         return *answers;
     }
 
-    Handlers handlers;
+    static std::unique_ptr<fw::ipc::BodySource> body_of(fw::InvokeBody body) {
+        if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&body)) {
+            return std::make_unique<fw::ipc::MemoryBodySource>(fw::ipc::BodyFormat::bytes, std::move(*bytes));
+        }
+        const std::string text = std::get<Json>(body).dump();
+        return std::make_unique<fw::ipc::MemoryBodySource>(
+            fw::ipc::BodyFormat::json, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+
+    std::vector<std::string> reached_names() {
+        const std::scoped_lock lock(reached->mutex);
+        return std::exchange(reached->names, {});
+    }
+
+    std::shared_ptr<fw::testing::QueuedDispatcher> dispatcher =
+        std::make_shared<fw::testing::QueuedDispatcher>();
+    fw::testing::PlatformLog log;
+    std::shared_ptr<Reached> reached = std::make_shared<Reached>();
+    std::optional<fw::App> app;
     std::vector<std::shared_ptr<std::vector<Answer>>> sinks;
 };
 
@@ -187,14 +259,14 @@ std::vector<RouteCase> route_cases() {
          error("Command plugin:notes|read not allowed by ACL"), false},
         // 2. Plugin commands: unknown plugin, unknown command (its name alone), a name without '|'.
         {"plugin:ghost|x", Json::object(), product, error("plugin ghost not found"), false},
-        {"plugin:notes|missing", Json::object(), product, error("Command missing not found"), true},
-        {"plugin:notes", Json::object(), product, error("Command  not found"), true},
+        {"plugin:notes|missing", Json::object(), product, error("Command missing not found"), false},
+        {"plugin:notes", Json::object(), product, error("Command  not found"), false},
         // The channel fetch is not judged; with no channel plugin it is not found.
         {"plugin:__CHANNEL__|fetch", Json::object(), remote_page("https://other.localhost/"),
          error("plugin __CHANNEL__ not found"), false},
         // 3. The shell's own commands.
         {"missing_app_command", Json::object(), product, error("Command missing_app_command not found"),
-         true},
+         false},
         {"save_download", Json{{"filename", "a.txt"}, {"bytes", {1, 2, 3}}}, product, Answer(Json("a.txt:3")),
          true},
         // 4. Arguments: missing key, wrong type (the JSON reader's text), bytes payload, first key read
@@ -239,49 +311,76 @@ std::vector<RouteCase> route_cases() {
     };
 }
 
-TEST_F(RouterTest, AnswersEachCaseOnceWithItsText) {
-    const auto router = make_router();
+TEST_F(CallPipelineTest, AnswersEachCaseOnceWithItsText) {
     for (RouteCase& c : route_cases()) {
         SCOPED_TRACE(c.name + " from " + c.caller.frame_url);
-        handlers.reached.clear();
-        const auto answers = call(router, c.name, std::move(c.body), c.caller);
+        const auto answers = call(c.name, std::move(c.body), c.caller);
         ASSERT_EQ(answers.size(), 1U);
         EXPECT_EQ(answers[0], c.answer);
-        EXPECT_EQ(!handlers.reached.empty(), c.reaches_handler);
+        EXPECT_EQ(!reached_names().empty(), c.reaches_handler);
     }
 }
 
-TEST_F(RouterTest, WithoutAnAppHandlerShellCommandsAreNotFound) {
-    const auto router = make_router(/*with_app_handler=*/false);
-    const auto answers = call(router, "save_download", Json::object(), local_page());
+TEST_F(CallPipelineTest, WithoutShellCommandsEveryBareNameIsNotFound) {
+    build(/*with_shell_commands=*/false);
+    const auto answers = call("save_download", Json::object(), local_page());
     ASSERT_EQ(answers.size(), 1U);
     EXPECT_EQ(answers[0], error("Command save_download not found"));
 }
 
-TEST_F(RouterTest, HandlersThatMisbehaveStillGiveExactlyOneAnswer) {
-    const auto router = make_router();
+TEST_F(CallPipelineTest, HandlersThatMisbehaveStillGiveExactlyOneAnswer) {
     for (std::string_view name : {"plugin:notes|drops", "plugin:notes|throws"}) {
-        const auto answers = call(router, std::string(name), Json::object(), local_page());
+        const auto answers = call(std::string(name), Json::object(), local_page());
         ASSERT_EQ(answers.size(), 1U) << name;
-        EXPECT_FALSE(answers[0].has_value()) << name;
+        EXPECT_EQ(answers[0], error("command was dropped without an answer")) << name;
     }
-    const auto twice = call(router, "plugin:notes|twice", Json::object(), local_page());
+    const auto twice = call("plugin:notes|twice", Json::object(), local_page());
     ASSERT_EQ(twice.size(), 1U);
     EXPECT_EQ(twice[0], Answer(Json("first")));
 }
 
-TEST_F(RouterTest, AHandlerMayAnswerLater) {
-    const auto router = make_router();
-    EXPECT_TRUE(call(router, "plugin:notes|later", Json::object(), local_page()).empty());
-    EXPECT_TRUE(call(router, "plugin:notes|later", Json::object(), local_page()).empty());
-    ASSERT_EQ(handlers.later.size(), 2U);
-    handlers.later[1].resolve("second first");  // out of order
-    handlers.later.clear();                     // the other one is dropped: it rejects
-    ASSERT_EQ(sinks.size(), 2U);
-    ASSERT_EQ(sinks[1]->size(), 1U);
-    EXPECT_EQ(sinks[1]->at(0), Answer(Json("second first")));
-    ASSERT_EQ(sinks[0]->size(), 1U);
-    EXPECT_FALSE(sinks[0]->at(0).has_value());
+TEST_F(CallPipelineTest, AHandlerMayAnswerLater) {
+    auto first = receive("plugin:notes|later", body_of(Json::object()), local_page());
+    auto second = receive("plugin:notes|later", body_of(Json::object()), local_page());
+    EXPECT_TRUE(first->empty());
+    EXPECT_TRUE(second->empty());
+    ASSERT_EQ(reached->later.size(), 2U);
+    reached->later[1].give(Json("second first"));  // out of order
+    reached->later.clear();                        // the other one is dropped: it rejects
+    ASSERT_EQ(second->size(), 1U);
+    EXPECT_EQ(second->at(0), Answer(Json("second first")));
+    ASSERT_EQ(first->size(), 1U);
+    EXPECT_FALSE(first->at(0).has_value());
+}
+
+TEST_F(CallPipelineTest, AWorkerCommandRunsOffTheMainThreadAndAnswersOnIt) {
+    auto answers = receive("plugin:notes|on_worker", body_of(Json{{"n", 7}}), local_page());
+    settle();
+    ASSERT_EQ(answers->size(), 1U);
+    EXPECT_EQ(answers->at(0), Answer(Json(7)));
+    const std::scoped_lock lock(reached->mutex);
+    ASSERT_EQ(reached->threads.size(), 1U);
+    EXPECT_NE(reached->threads[0], std::this_thread::get_id());
+}
+
+// A large call's body is read on a worker; a small call that arrives after it waits for it, so granted
+// calls reach their commands in the order the page made them.
+TEST_F(CallPipelineTest, GrantedCallsRunInTheOrderTheyArrived) {
+    const std::string padding(fw::main_thread_body_limit + 1, ' ');
+    auto large = receive("plugin:notes|on_worker", body_of(Json{{"n", 1}, {"pad", padding}}), local_page());
+    auto small = receive("plugin:notes|on_worker", body_of(Json{{"n", 2}}), local_page());
+    auto refused =
+        receive("plugin:notes|on_worker", body_of(Json{{"n", 3}}), remote_page("https://other.localhost/"));
+    // The refusal does not wait for anything.
+    ASSERT_EQ(refused->size(), 1U);
+    EXPECT_EQ(refused->at(0), error("Command plugin:notes|on_worker not allowed by ACL"));
+    EXPECT_TRUE(small->empty());
+    settle();
+    ASSERT_EQ(large->size(), 1U);
+    ASSERT_EQ(small->size(), 1U);
+    EXPECT_EQ(large->at(0), Answer(Json(1)));
+    EXPECT_EQ(small->at(0), Answer(Json(2)));
+    EXPECT_EQ(reached_names(), (std::vector<std::string>{"on_worker", "on_worker"}));
 }
 
 // A body that counts how often it is taken in, and whose reading is recorded in `log`.
@@ -304,9 +403,7 @@ class CountingBody final : public fw::ipc::BodySource {
     int& reads_;
 };
 
-TEST_F(RouterTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
-    const auto router = make_router();
-    const fw::ipc::ImmediateBodyReader reader;
+TEST_F(CallPipelineTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
     struct Case {
         std::string name;
         std::string body;
@@ -342,14 +439,8 @@ TEST_F(RouterTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int reads = 0;
-        auto answers = std::make_shared<std::vector<Answer>>();
-        router.receive(fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress(c.name),
-                                             .caller = c.caller,
-                                             .body = std::make_unique<CountingBody>(c.body, reads),
-                                             .responder = fw::Responder([answers](Answer answer) {
-                                                 answers->push_back(std::move(answer));
-                                             })},
-                       reader);
+        auto answers = receive(c.name, std::make_unique<CountingBody>(c.body, reads), c.caller);
+        settle();
         ASSERT_EQ(answers->size(), 1U);
         EXPECT_EQ(answers->front(), c.answer);
         EXPECT_EQ(reads, c.reads);

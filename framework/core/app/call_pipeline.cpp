@@ -1,0 +1,212 @@
+#include "framework/core/app/call_pipeline.hpp"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <utility>
+
+#include "framework/core/app/app_core.hpp"
+#include "framework/core/app/app_handle.hpp"
+#include "framework/core/url/url.hpp"
+
+namespace fw {
+
+std::string not_allowed_text(std::string_view command) {
+    return fmt::format("Command {} not allowed by ACL", command);
+}
+
+std::string plugin_not_found_text(std::string_view plugin) {
+    return fmt::format("plugin {} not found", plugin);
+}
+
+std::string command_not_found_text(std::string_view command) {
+    return fmt::format("Command {} not found", command);
+}
+
+namespace {
+
+// The answer a handler gave now; nothing when it took its LaterAnswer.
+void answer(Responder& responder, CommandReply reply) {
+    if (auto* result = std::get_if<CommandResult>(&reply)) {
+        if (*result) {
+            responder.resolve(std::move(**result));
+        } else {
+            responder.reject(std::move(result->error()));
+        }
+    }
+}
+
+// Runs the handler; one that throws leaves its call unanswered, and the dropped responder rejects it.
+std::optional<CommandReply> run_handler(const Command& command, const AppHandle& app, Invoke& call) noexcept {
+    try {
+        CommandCall view(call);
+        return command.handler(app, view);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// A granted call waiting for its body, in the order calls arrived.
+struct CallPipeline::Arrival {
+    Invoke call;
+    bool large_body = false;
+    bool ready = false;  // its body is read
+};
+
+CallPipeline::CallPipeline(const std::shared_ptr<AppCore>& core)
+    : core_(core), authority_(core->context.permissions) {}
+
+// 1. Track: the call's Responder answers exactly once; dropped unanswered anywhere below, it rejects.
+// 2. Judge by name and caller, before the body is looked at; a refused call costs next to nothing.
+// 3. Read the body: a small one here, a large one on the body-reading worker.
+void CallPipeline::receive(ipc::IncomingCall call) {
+    if (!judge_call(authority_, call.address.name(), call.caller).proceeds()) {
+        call.responder.reject(not_allowed_text(call.address.name()));
+        return;  // the body goes unread
+    }
+    const auto core = core_.lock();
+    if (!core) {
+        return;  // shutting down: the dropped call rejects
+    }
+    auto arrival = std::make_shared<Arrival>(Arrival{
+        .call = Invoke{.address = std::move(call.address),
+                       .body = Json(nullptr),
+                       .caller = std::move(call.caller),
+                       .responder = std::move(call.responder)},
+        .large_body = call.body->size() > main_thread_body_limit,
+    });
+    arrivals_.push_back(arrival);
+    if (!arrival->large_body) {
+        auto body = ipc::read_body(*call.body);
+        arrival->call.body = std::move(body.body);
+        arrival->call.attachments = std::move(body.attachments);
+        arrival->ready = true;
+        run_arrived();
+        return;
+    }
+    core->body_reading.spawn([source = std::move(call.body)] { return ipc::read_body(*source); },
+                             [weak = core_, arrival](ipc::DecodedBody body) {
+                                 arrival->call.body = std::move(body.body);
+                                 arrival->call.attachments = std::move(body.attachments);
+                                 arrival->ready = true;
+                                 if (const auto alive = weak.lock()) {
+                                     alive->calls->run_arrived();
+                                 }
+                             });
+}
+
+// Granted calls run in the order they arrived: a small call never overtakes a large one still being read.
+void CallPipeline::run_arrived() {
+    if (running_arrived_) {
+        return;  // the loop below is already taking them
+    }
+    running_arrived_ = true;
+    while (!arrivals_.empty() && arrivals_.front()->ready) {
+        const auto arrival = std::move(arrivals_.front());
+        arrivals_.pop_front();
+        dispatch(std::move(arrival->call), arrival->large_body);
+    }
+    running_arrived_ = false;
+}
+
+// 4. Look the command up: "plugin:<name>|<command>" in that plugin's table, a bare name in the shell's.
+void CallPipeline::dispatch(Invoke call, bool large_body) {
+    const auto core = core_.lock();
+    if (!core) {
+        return;
+    }
+    const ipc::CommandAddress& address = call.address;
+    CommandTable table = core->shell_commands;
+    if (address.is_plugin()) {
+        const Plugin* plugin = core->plugin(address.plugin());
+        if (plugin == nullptr) {
+            call.responder.reject(plugin_not_found_text(address.plugin()));
+            return;
+        }
+        table = plugin->commands;
+    }
+    const Command* command = find_command(table, address.command());
+    if (command == nullptr) {
+        call.responder.reject(command_not_found_text(address.command()));
+        return;
+    }
+    // 5. Run it where it is declared to run.
+    if (command->runs_on == RunsOn::main) {
+        run_on_main(*command, std::move(call), large_body);
+    } else {
+        run_on_worker(*command, std::move(call));
+    }
+}
+
+// 6. Answer on the main thread (a main-thread command answers here, or later through its LaterAnswer).
+void CallPipeline::run_on_main(const Command& command, Invoke call, bool large_body) {
+    const auto core = core_.lock();
+    if (!core) {
+        return;
+    }
+    const AppHandle app(core);
+    if (auto reply = run_handler(command, app, call)) {
+        answer(call.responder, std::move(*reply));
+    }
+    if (large_body) {
+        // A large value can take as long to free as to read: not here.
+        core->body_reading.spawn(
+            [left = std::move(call)]() mutable { [[maybe_unused]] const auto freed = std::move(left); });
+    }
+}
+
+// A worker or serial command runs on a task worker with the call; its answer comes back to the main thread.
+// The worker holds the application only while the handler runs and hands that reference to the main thread
+// with the answer, so a worker never drops the last reference to the application whose workers it is one of.
+void CallPipeline::run_on_worker(const Command& command, Invoke call) {
+    const auto core = core_.lock();
+    if (!core) {
+        return;
+    }
+    struct Outcome {
+        std::shared_ptr<AppCore> app;
+        std::optional<CommandReply> reply;
+    };
+    auto work = [weak = core_, &command, call = std::move(call)]() mutable {
+        Outcome outcome{.app = weak.lock(), .reply = std::nullopt};
+        if (outcome.app) {
+            outcome.reply = run_handler(command, AppHandle(outcome.app), call);
+        }
+        return std::pair(std::move(outcome), std::move(call.responder));
+    };
+    auto done = [](std::pair<Outcome, Responder> finished) {
+        auto& [outcome, responder] = finished;
+        // The application goes first: whoever waits for the answer may be about to let it go.
+        outcome.app.reset();
+        if (outcome.reply) {
+            answer(responder, std::move(*outcome.reply));
+        }
+    };
+    if (command.runs_on == RunsOn::serial) {
+        core->tasks.spawn_serial(std::move(work), std::move(done));
+    } else {
+        core->tasks.spawn(std::move(work), std::move(done));
+    }
+}
+
+acl::Verdict judge_call(const acl::Authority& authority, std::string_view command,
+                        const CallerInfo& caller) noexcept {
+    // The frame URL is parsed here, from the transport's report, never from text the page supplies; a URL
+    // that does not parse matches no remote pattern.
+    std::optional<Url> url;
+    if (caller.page_kind == PageKind::remote) {
+        if (auto parsed = parse_url(caller.frame_url)) {
+            url = std::move(*parsed);
+        }
+    }
+    return authority.judge(acl::Request{
+        .command = command,
+        .window_label = caller.window_label,
+        .webview_label = caller.webview_label,
+        .page = PageOrigin{.kind = caller.page_kind, .url = url ? &*url : nullptr},
+    });
+}
+
+}  // namespace fw
