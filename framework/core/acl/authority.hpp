@@ -12,8 +12,8 @@
 namespace fw::acl {
 
 // The framework's internal command for the data of a streamed channel. It is never judged (the verdict is
-// `exempt`). No plugin of that name is registered, so the router answers every call to it with its plugin's
-// "not found" text.
+// `exempt`). No plugin of that name is registered, so the call pipeline answers every call to it with its
+// plugin's "not found" text.
 inline constexpr std::string_view channel_fetch_command = "plugin:__CHANNEL__|fetch";
 
 struct Request {
@@ -37,8 +37,8 @@ class Verdict {
     [[nodiscard]] constexpr Kind kind() const noexcept { return kind_; }
     [[nodiscard]] constexpr bool proceeds() const noexcept { return kind_ != Kind::refused; }
 
-    // For an allowed call: its command in the table and which of the command's entries admitted it. The router
-    // acts only on whether the call proceeds; none of this reaches the command's handler.
+    // For an allowed call: its command in the table and which of the command's entries admitted it. The call
+    // pipeline acts only on whether the call proceeds; none of this reaches the command's handler.
     [[nodiscard]] constexpr const AllowedCommand* command() const noexcept { return command_; }
     [[nodiscard]] constexpr bool entry_matched(std::size_t index) const noexcept {
         return index < max_entries_per_command && ((matched_ >> index) & 1U) != 0;

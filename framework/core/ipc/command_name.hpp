@@ -1,8 +1,8 @@
 #pragma once
 // How a page command name addresses its handler: "plugin:<plugin>|<command>" for a plugin command, a bare
 // name for the shell's own command handler. The transport reads a call's name into a CommandAddress once, as
-// the call enters; the permission check, the router, the argument reader and the commands all take their part
-// of the name from it.
+// the call enters; the permission check, the call pipeline, the argument reader and the commands all take
+// their part of the name from it.
 
 #include <cstddef>
 #include <string>

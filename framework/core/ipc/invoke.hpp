@@ -1,19 +1,18 @@
 #pragma once
 // The shape of one page call as it travels from the transport through the permission check to a command,
-// and the one-shot answer that goes back. Shared by the transport, the router and every command table.
+// and the one-shot answer that goes back. Shared by the transport, the call pipeline and every command.
 
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/core/acl/page_origin.hpp"
 #include "framework/core/ipc/command_name.hpp"
@@ -74,7 +73,7 @@ using CommandResult = std::expected<Json, std::string>;
 // Answers one call exactly once. Move-only; a responder dropped without an answer rejects the call, so a
 // page's promise can never hang because a handler forgot it.
 class Responder {
-public:
+  public:
     using Sink = std::function<void(Answer)>;
 
     Responder() = default;
@@ -100,7 +99,7 @@ public:
     }
     [[nodiscard]] bool answered() const noexcept { return sink_ == nullptr; }
 
-private:
+  private:
     void drop() { reject("command was dropped without an answer"); }
     std::unique_ptr<Sink> sink_;
 };
