@@ -2,11 +2,8 @@
 // A backend without a window system: records what the framework asks of it and "runs" the event loop
 // by reporting ready (and any URLs to open) at once.
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,34 +16,6 @@ namespace fw::testing {
 class InlineDispatcher final : public MainDispatcher {
   public:
     void dispatch(Job job) override { job(); }
-};
-
-// A main thread the test drives: jobs wait until the test runs them, on its own thread.
-class QueuedDispatcher final : public MainDispatcher {
-  public:
-    void dispatch(Job job) override {
-        const std::scoped_lock lock(mutex_);
-        jobs_.push_back(std::move(job));
-        arrived_.notify_all();
-    }
-    // Runs the jobs that came, waiting up to `patience` for the first; returns how many ran.
-    std::size_t run_pending(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
-        std::deque<Job> jobs;
-        {
-            std::unique_lock lock(mutex_);
-            arrived_.wait_for(lock, patience, [this] { return !jobs_.empty(); });
-            jobs.swap(jobs_);
-        }
-        for (auto& job : jobs) {
-            job();
-        }
-        return jobs.size();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<Job> jobs_;
 };
 
 struct PlatformLog {

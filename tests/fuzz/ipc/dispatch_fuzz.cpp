@@ -26,6 +26,7 @@
 #include "framework/core/app/core_plugins.hpp"
 #include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/command_name.hpp"
+#include "tests/support/queue_dispatcher.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace {
@@ -137,8 +138,8 @@ struct Shell {
         return fw::judge_call(fw::acl::Authority(app_permissions::allowed_table()), name, caller).proceeds();
     }
 
-    std::shared_ptr<fw::testing::QueuedDispatcher> dispatcher =
-        std::make_shared<fw::testing::QueuedDispatcher>();
+    std::shared_ptr<fw::testing::QueueDispatcher> dispatcher =
+        std::make_shared<fw::testing::QueueDispatcher>();
     fw::testing::PlatformLog log;
     std::map<std::string, std::vector<fw::Command>> tables;
     std::optional<fw::App> app;
@@ -298,9 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Shell& shell = the_shell();
     const bool proceeds = Shell::proceeds(call.address.name(), call.caller);
     shell.app->handle().receive(std::move(call));
-    for (int turn = 0; turn < 1000 && answers->empty() && w.later.empty(); ++turn) {
-        shell.dispatcher->run_pending(std::chrono::milliseconds(10));
-    }
+    (void)shell.dispatcher->run_until([&] { return !answers->empty() || !w.later.empty(); });
     w.later.clear();  // commands that never answered: their answers reject now
 
     require(answers->size() == 1, "exactly one answer per call");

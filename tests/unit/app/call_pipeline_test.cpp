@@ -16,6 +16,7 @@
 #include "framework/core/app/builder.hpp"
 #include "framework/core/ipc/command_name.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/queue_dispatcher.hpp"
 #include "tests/support/test_app.hpp"
 
 namespace {
@@ -176,14 +177,11 @@ class CallPipelineTest : public testing::Test {
         return answers;
     }
 
-    // Runs the main thread until every call handed over so far has its answer (or ten seconds passed).
+    // Runs the main thread until every call handed over so far has its answer.
     void settle() {
-        const auto all_answered = [this] {
+        EXPECT_TRUE(dispatcher->run_until([this] {
             return std::ranges::all_of(sinks, [](const auto& answers) { return !answers->empty(); });
-        };
-        for (int turn = 0; turn < 100 && !all_answered(); ++turn) {
-            dispatcher->run_pending(std::chrono::milliseconds(100));
-        }
+        }));
     }
 
     // One call's answers, once it has one. JSON arguments travel as JSON text, bytes as a bytes body.
@@ -207,8 +205,8 @@ class CallPipelineTest : public testing::Test {
         return std::exchange(reached->names, {});
     }
 
-    std::shared_ptr<fw::testing::QueuedDispatcher> dispatcher =
-        std::make_shared<fw::testing::QueuedDispatcher>();
+    std::shared_ptr<fw::testing::QueueDispatcher> dispatcher =
+        std::make_shared<fw::testing::QueueDispatcher>();
     fw::testing::PlatformLog log;
     std::shared_ptr<Reached> reached = std::make_shared<Reached>();
     std::optional<fw::App> app;

@@ -11,43 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/queue_dispatcher.hpp"
+
 namespace fw {
 namespace {
 
-// A main loop for tests: dispatch() queues, the test thread drains.
-class QueueDispatcher final : public MainDispatcher {
-  public:
-    void dispatch(Job job) override {
-        {
-            const std::scoped_lock lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        ready_.notify_all();
-    }
-    // Runs queued jobs on the calling thread until `done` holds (or a generous deadline passes).
-    template <class Pred>
-    bool run_until(Pred done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                if (!ready_.wait_until(lock, deadline, [&] { return !jobs_.empty(); })) {
-                    return false;
-                }
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-        return true;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Job> jobs_;
-};
+using testing::QueueDispatcher;
 
 TEST(TaskRuntime, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt) {
     auto dispatcher = std::make_shared<QueueDispatcher>();
