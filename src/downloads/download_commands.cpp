@@ -6,10 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "framework/core/capabilities/folder_chooser.hpp"
 #include "framework/core/files/file_name.hpp"
 #include "framework/core/files/free_name.hpp"
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/plugins/dialog.hpp"
 #include "framework/core/url/utf8.hpp"
 #include "src/downloads/download_pref.hpp"
 
@@ -87,8 +87,8 @@ Result store_choice(const fw::PathResolver& paths, const std::string& text) {
 }
 
 void pick_download_dir(const fw::AppHandle& app, fw::Invoke& call) {
-    app.state<fw::plugins::FolderDialog>().pick_folder([app, responder = std::move(call.responder)](
-                                                           fw::FolderChoice choice) mutable {
+    app.state<fw::FolderChooser>().choose_folder([app, responder = std::move(call.responder)](
+                                                     fw::FolderChoice choice) mutable {
         if (!choice) {
             responder.resolve(nullptr);
             return;

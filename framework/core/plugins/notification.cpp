@@ -36,7 +36,7 @@ NotificationActivated bring_main_window_forward(const AppHandle& app) {
     };
 }
 
-// Reads the options on a worker, answers null, and hands the notification to a further task.
+// Reads the options on a worker, answers null, and hands the notification to the notifier on the main thread.
 void notify(const AppHandle& app, Invoke& call) {
     Invoke request{.address = std::move(call.address),
                    .body = std::move(call.body),
@@ -51,12 +51,9 @@ void notify(const AppHandle& app, Invoke& call) {
         DesktopNotification notification =
             desktop_notification(std::move(*options), app.config().product_name);
         notification.on_activated = bring_main_window_forward(app);
-        if (auto notifier = app.try_state<Notifier>()) {
-            app.tasks().spawn(
-                [notifier = std::move(notifier), notification = std::move(notification)]() mutable {
-                    notifier->show(std::move(notification));
-                });
-        }
+        app.tasks().run_on_main([app, notification = std::move(notification)]() mutable {
+            app.state<Notifier>().show(std::move(notification));
+        });
         return Json(nullptr);
     });
 }
