@@ -1,11 +1,17 @@
-// The notifier against a notification server on a private session bus: show returns without the connection,
-// what was shown before it is up reaches the server once it is, in order, and a click on a notification the
-// server took runs its handler with the activation token the server sent before the action.
+// The notifier against a notification server on a private session bus: show returns without the connection
+// (even from a bus that never answers), what was shown before it is up reaches the server once it is, in
+// order, and a click on a notification the server took runs its handler with the activation token the server
+// sent before the action.
 #include "framework/linux/capabilities/freedesktop_notifier.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +154,41 @@ TEST_F(FreedesktopNotifierOnABus, AClickRunsTheHandlerWithTheTokenSentBeforeTheA
     server_->emit("ActionInvoked", g_variant_new("(us)", 2U, "default"));  // again, the token used up
     ASSERT_TRUE(iterate_until([&] { return clicks.size() == 2; }));
     EXPECT_EQ(clicks, (std::vector<std::string>{"token-2", ""}));
+}
+
+// A session bus that takes the connection and never says a word (a hung daemon): showing must not wait for
+// it. Runs in the death test's own process, which ends with the connection still half made.
+void show_on_a_silent_bus() {
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "brivant-silent-bus-" + std::to_string(getpid());
+    std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: no file to leave behind
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (listening < 0 || bind(listening, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listening, 8) != 0) {
+        std::_Exit(2);
+    }
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:abstract=" + name).c_str(), TRUE);
+    // A show that waited for the bus would never return: the alarm's signal then ends the process.
+    alarm(20);
+    FreedesktopNotifier notifier("Brivant", "app.brivant.desktop");
+    for (const char* title : {"one", "two"}) {
+        notifier.show(DesktopNotification{.title = title,
+                                          .body = std::nullopt,
+                                          .icon = std::nullopt,
+                                          .sound = std::nullopt,
+                                          .on_activated = {}});
+    }
+    for (int turn = 0; turn < 100; ++turn) {
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    std::_Exit(0);
+}
+
+TEST(FreedesktopNotifierDeathTest, ShowReturnsWhileTheBusNeverAnswers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(show_on_a_silent_bus(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
