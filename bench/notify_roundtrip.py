@@ -4,7 +4,7 @@
 A local page (the asset address through BRIVANT_TEST_ASSET_DIR, a test build) awaits N calls in a row of each of:
   trivial    brivantDesktop.invoke('plugin:app|name'), answered on the main thread (the bridge benchmark's call)
   notify     brivantDesktop.invoke('plugin:notification|notify', {options: {title, body}}), answered by a task;
-             the notification is delivered by a further task
+             the notification is handed to the notifier on the main thread, which never waits for the bus
   permission brivantDesktop.invoke('plugin:notification|is_permission_granted'), a task with no delivery
 Rounds alternate between the kinds (each round starting with the next kind) after an uncounted warm-up, with a
 pause after each so the server's backlog is

@@ -28,7 +28,6 @@ class IdleWebview final : public fw::Webview {
     const std::string& label() const noexcept override { return label_; }
     const std::string& window_label() const noexcept override { return label_; }
     const fw::AppHandle& app_handle() const noexcept override { return app_; }
-    std::string url() const override { return {}; }
     void navigate(const fw::Url&) override {}
     fw::PhysicalPosition position() const override { return {}; }
     fw::PhysicalSize size() const override { return {}; }

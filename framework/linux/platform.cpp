@@ -67,12 +67,12 @@ std::shared_ptr<MainDispatcher> LinuxPlatform::main_dispatcher() {
 void LinuxPlatform::provide_capabilities(ServiceRegistry& services) {
     // One line per capability: its interface from framework/core/capabilities/, its GTK implementation from
     // framework/linux/capabilities/.
-    services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get()), dispatcher_));
+    services.manage<Notifier>(make_notifier(G_APPLICATION(application_.get())));
     auto opener = std::make_shared<GioUrlOpener>();
     services.manage<UrlOpener>(opener);
     services.manage<FileRevealer>(std::make_shared<FileManagerRevealer>(opener));
-    services.manage(std::shared_ptr<FolderChooser>(std::make_shared<GtkFolderChooser>()));
-    services.manage(std::shared_ptr<WebviewDownloads>(downloads_));
+    services.manage<FolderChooser>(std::make_shared<GtkFolderChooser>());
+    services.manage<WebviewDownloads>(downloads_);
 }
 
 std::expected<void, std::string> LinuxPlatform::create_window(const WindowConfig& config,

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "framework/core/app/app_handle.hpp"
+#include "framework/core/capabilities/folder_chooser.hpp"
 #include "framework/core/files/file_name.hpp"
 #include "framework/core/files/free_name.hpp"
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/plugins/dialog.hpp"
 #include "framework/core/url/utf8.hpp"
 #include "src/downloads/download_pref.hpp"
 
@@ -69,8 +69,8 @@ fw::CommandResult store_choice(const fw::PathResolver& paths, const std::string&
 }
 
 fw::CommandReply pick_download_dir(const fw::AppHandle& app, fw::CommandCall& call) {
-    app.state<fw::plugins::FolderDialog>().pick_folder([app, answer = call.answer_later()](
-                                                           fw::FolderChoice choice) mutable {
+    app.state<fw::FolderChooser>().choose_folder([app, answer = call.answer_later()](
+                                                     fw::FolderChoice choice) mutable {
         if (!choice) {
             answer.give(fw::Json(nullptr));
             return;

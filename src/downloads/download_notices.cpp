@@ -55,24 +55,12 @@ fw::DesktopNotification download_notice(const fw::WebviewDownload& download,
 }
 
 void announce_webview_downloads(const fw::AppHandle& app) {
-    const auto downloads = app.try_state<fw::WebviewDownloads>();
-    if (!downloads) {
-        return;
-    }
-    downloads->on_finished([app](const fw::WebviewDownload& download) {
-        const auto notifier = app.try_state<fw::Notifier>();
-        if (!notifier) {
-            return;
-        }
+    app.state<fw::WebviewDownloads>().on_finished([app](const fw::WebviewDownload& download) {
         // The click comes on the main thread; the revealer is looked up then, like any capability.
         auto reveal = [app, file = download.path](std::string_view activation_token) {
-            if (const auto revealer = app.try_state<fw::FileRevealer>()) {
-                revealer->reveal(file, activation_token);
-            }
+            app.state<fw::FileRevealer>().reveal(file, activation_token);
         };
-        app.tasks().spawn([notifier, notification = download_notice(download, std::move(reveal))]() mutable {
-            notifier->show(std::move(notification));
-        });
+        app.state<fw::Notifier>().show(download_notice(download, std::move(reveal)));
     });
 }
 

@@ -4,7 +4,6 @@
 // file manager; a failed one says why in one sentence. Files the page saves with save_download are not
 // announced (the page tells its own user what it saved).
 
-#include <functional>
 #include <string_view>
 
 #include "framework/core/app/app_handle.hpp"
@@ -18,7 +17,7 @@ namespace app_lib {
                                                       fw::NotificationActivated reveal);
 
 // Subscribes to the application's webview downloads (main thread, from the setup hook). Each notification is
-// handed to the notifier as a task: its first use may wait for the session bus.
+// handed to the notifier on the main thread, where the download's end is heard; the notifier never blocks.
 void announce_webview_downloads(const fw::AppHandle& app);
 
 }  // namespace app_lib

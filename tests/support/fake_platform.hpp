@@ -1,6 +1,6 @@
 #pragma once
-// A backend without a window system: records what the framework asks of it and "runs" the event loop
-// by reporting ready (and any URLs to open) at once.
+// A backend without a window system: records what the framework asks of it, provides a fake of every
+// capability, and "runs" the event loop by reporting ready (and any URLs to open) at once.
 
 #include <functional>
 #include <memory>
@@ -9,13 +9,27 @@
 
 #include "framework/core/app/platform.hpp"
 #include "framework/core/app/webview.hpp"
+#include "tests/support/fake_file_revealer.hpp"
+#include "tests/support/fake_folder_chooser.hpp"
+#include "tests/support/fake_notifier.hpp"
 #include "tests/support/fake_paths.hpp"
+#include "tests/support/fake_webview_downloads.hpp"
+#include "tests/support/recording_url_opener.hpp"
 
 namespace fw::testing {
 
 class InlineDispatcher final : public MainDispatcher {
   public:
     void dispatch(Job job) override { job(); }
+};
+
+// The capabilities the fake platform provides; a test reads and drives them here.
+struct FakeCapabilities {
+    std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
+    std::shared_ptr<RecordingUrlOpener> url_opener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<FakeFileRevealer> file_revealer = std::make_shared<FakeFileRevealer>();
+    std::shared_ptr<FakeFolderChooser> folder_chooser = std::make_shared<FakeFolderChooser>();
+    std::shared_ptr<FakeWebviewDownloads> webview_downloads = std::make_shared<FakeWebviewDownloads>();
 };
 
 struct PlatformLog {
@@ -26,6 +40,7 @@ struct PlatformLog {
     std::vector<Webview*> webviews;              // what webview(label) finds
     std::shared_ptr<const PathSource> paths;     // what the path resolver asks; null: a home folder alone
     std::shared_ptr<MainDispatcher> dispatcher;  // null: main-thread jobs run where they are handed over
+    FakeCapabilities capabilities;               // what provide_capabilities registers
 };
 
 class FakePlatform final : public Platform {
@@ -39,8 +54,14 @@ class FakePlatform final : public Platform {
     std::shared_ptr<MainDispatcher> main_dispatcher() override {
         return log_.dispatcher ? log_.dispatcher : std::make_shared<InlineDispatcher>();
     }
-    // Tests manage the fakes of the capabilities they exercise themselves.
-    void provide_capabilities(ServiceRegistry& /*services*/) override {}
+    void provide_capabilities(ServiceRegistry& services) override {
+        const FakeCapabilities& fakes = log_.capabilities;
+        services.manage<Notifier>(fakes.notifier);
+        services.manage<UrlOpener>(fakes.url_opener);
+        services.manage<FileRevealer>(fakes.file_revealer);
+        services.manage<FolderChooser>(fakes.folder_chooser);
+        services.manage<WebviewDownloads>(fakes.webview_downloads);
+    }
     std::expected<void, std::string> create_window(const WindowConfig& config, const AppHandle&) override {
         if (config.options.label == log_.fail_window) {
             return std::unexpected(std::string("no display"));

@@ -77,7 +77,6 @@ class FakeWebview final : public Webview {
     const std::string& label() const noexcept override { return label_; }
     const std::string& window_label() const noexcept override { return window_label_; }
     const AppHandle& app_handle() const noexcept override { return app_; }
-    std::string url() const override { return {}; }
     void navigate(const Url& url) override {
         if (log_ != nullptr) {
             log_->push_back("navigate " + std::string(url.href()));

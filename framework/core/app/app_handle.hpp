@@ -39,10 +39,6 @@ class AppHandle {
     [[nodiscard]] T& state() const {
         return services().get<T>();
     }
-    template <class T>
-    [[nodiscard]] std::shared_ptr<T> try_state() const {
-        return services().try_get<T>();
-    }
 
     [[nodiscard]] EventBus& events() const noexcept;
     [[nodiscard]] EventId listen(std::string name, EventHandler handler) const {

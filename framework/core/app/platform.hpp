@@ -38,10 +38,11 @@ class Platform {
     [[nodiscard]] virtual std::shared_ptr<const PathSource> path_source() = 0;
     [[nodiscard]] virtual std::shared_ptr<MainDispatcher> main_dispatcher() = 0;
 
-    // Registers the native capabilities this backend supplies as managed services, once, before any plugin
-    // initialises. Each capability is an interface in framework/core/capabilities/ (the folder chooser, the
-    // URL opener, the notifier, ...); plugins and commands reach it with AppHandle::state<Interface>(), and
-    // unit tests manage a fake in its place.
+    // Registers every native capability as a managed service, once, before any plugin initialises: each
+    // interface in framework/core/capabilities/ (the folder chooser, the URL opener, the notifier, the file
+    // revealer, the webview's downloads), each main-thread and asynchronous. Every platform provides all of
+    // them (the unit tests' fake platform its fakes), so callers reach one with AppHandle::state<Interface>()
+    // and nothing registers one elsewhere.
     virtual void provide_capabilities(ServiceRegistry& services) = 0;
 
     // Creates the native window and its webview from the configuration (main thread).

@@ -1,7 +1,7 @@
 #pragma once
-// Managed services: one value per type, registered by plugins at initialisation and looked up by type
-// for the life of the application. Asking for a type nobody registered is a programming error of the
-// caller and ends the process (fatal_exit).
+// Managed services: one value per type, registered by the platform (its capabilities) and by plugins at
+// initialisation, and looked up by type for the life of the application. Asking for a type nobody registered
+// is a programming error of the caller and ends the process (fatal_exit).
 
 #include <fmt/format.h>
 

@@ -54,8 +54,6 @@ class Webview {
     [[nodiscard]] virtual const std::string& label() const noexcept = 0;
     [[nodiscard]] virtual const std::string& window_label() const noexcept = 0;
     [[nodiscard]] virtual const AppHandle& app_handle() const noexcept = 0;
-    // The URL the webview shows now (empty before the first load).
-    [[nodiscard]] virtual std::string url() const = 0;
     virtual void navigate(const Url& url) = 0;
     // Position relative to the window's content area, and size, of the webview.
     [[nodiscard]] virtual PhysicalPosition position() const = 0;

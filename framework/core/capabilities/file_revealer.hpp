@@ -1,6 +1,7 @@
 #pragma once
 // Showing a file in the desktop's file manager, its folder open with the file selected ("show in folder").
-// The backend supplies the implementation as a managed service; unit tests manage a fake.
+// The backend supplies the implementation as a managed service; callers reach it with
+// AppHandle::state<FileRevealer>(); unit tests manage a fake.
 
 #include <filesystem>
 #include <string_view>

@@ -1,11 +1,13 @@
 #pragma once
-// Desktop notifications: what the notification plugin asks of the system's notification service. The backend
-// supplies the implementation as a managed service; unit tests manage a fake.
+// Desktop notifications: what the notification plugin and the download notices ask of the system's
+// notification service. The backend supplies the implementation as a managed service; callers reach it with
+// AppHandle::state<Notifier>(); unit tests manage a fake.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "framework/core/capabilities/callback.hpp"
 
 namespace fw {
 
@@ -19,8 +21,8 @@ struct NotificationIcon {
 
 // Runs on the main thread when the user activates a shown notification (clicks it). `activation_token` is
 // what the notification service handed over so that the application may take the focus; empty when it gave
-// none.
-using NotificationActivated = std::function<void(std::string_view activation_token)>;
+// none. It may run more than once (a notification clicked again, where the server keeps it).
+using NotificationActivated = Callback<std::string_view>;
 
 struct DesktopNotification {
     std::string title;
@@ -37,9 +39,9 @@ class Notifier {
     Notifier& operator=(const Notifier&) = delete;
     virtual ~Notifier() = default;
 
-    // Hands the notification to the desktop and returns without waiting for the service's answer; whether it
-    // is shown is never reported and a failure is dropped. Safe from any thread. The first use may wait for
-    // the connection to the session, so callers run it as a task, never on the main thread.
+    // Main thread only. Hands the notification to the desktop and returns at once: nothing waits for the
+    // connection to the session or for the service's answer. Notifications shown before the connection is
+    // up are sent, in order, once it is. Whether one is shown is never reported and a failure is dropped.
     virtual void show(DesktopNotification notification) = 0;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 // Opening a URL with the system's default handler for it (the default browser for web URLs, the mail
 // program for mailto:, ...). The backend supplies the implementation as a managed service; plugins and
-// hooks reach it with AppHandle::state<UrlOpener>().
+// hooks reach it with AppHandle::state<UrlOpener>(); unit tests manage a fake.
 
 #include <expected>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "framework/core/capabilities/callback.hpp"
 
 namespace fw {
 
@@ -14,7 +15,7 @@ class UrlOpener {
   public:
     // Told, on the main thread, whether the handler could be started; an empty error-free result means
     // the launch was handed to the system, not that the handler has finished or even shown anything.
-    using Done = std::function<void(std::expected<void, std::string>)>;
+    using Done = Callback<std::expected<void, std::string>>;
 
     UrlOpener() = default;
     UrlOpener(const UrlOpener&) = delete;

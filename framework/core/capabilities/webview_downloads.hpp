@@ -1,13 +1,16 @@
 #pragma once
-// Native capability: files the webview downloads by itself (a link with a download attribute, a blob: or data:
-// link, a response marked as an attachment or one the webview cannot show). The backend lands each one complete
-// in the user's Downloads folder, under the name the server or page suggested (files/suggested_name.hpp) made
-// free by the "name (n).ext" rule, never overwriting anything and leaving no partial file when it fails. It is
-// a managed service; whoever wants to know what was saved listens here (main thread).
+// Native capability: files the webview downloads by itself (a link with a download attribute, a blob: or
+// data: link, a response marked as an attachment or one the webview cannot show). The backend lands each one
+// complete in the user's Downloads folder, under the name the server or page suggested
+// (files/suggested_name.hpp) made free by the "name (n).ext" rule, never overwriting anything and leaving no
+// partial file when it fails. It is a managed service; whoever wants to know what was saved listens here
+// (main thread), reaching it with AppHandle::state<WebviewDownloads>(); unit tests manage a fake that lets a
+// test end a download.
 
 #include <filesystem>
-#include <functional>
 #include <string>
+
+#include "framework/core/capabilities/callback.hpp"
 
 namespace fw {
 
@@ -30,7 +33,7 @@ struct WebviewDownload {
 
 class WebviewDownloads {
   public:
-    using Listener = std::function<void(const WebviewDownload&)>;
+    using Listener = Callback<const WebviewDownload&>;
 
     WebviewDownloads() = default;
     WebviewDownloads(const WebviewDownloads&) = delete;

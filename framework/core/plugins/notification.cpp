@@ -30,12 +30,9 @@ CommandReply notify(const AppHandle& app, CommandCall& call) {
     }
     DesktopNotification notification = desktop_notification(std::move(*options), app.config().product_name);
     notification.on_activated = bring_main_window_forward(app);
-    if (auto notifier = app.try_state<Notifier>()) {
-        app.tasks().run_on_main(
-            [notifier = std::move(notifier), notification = std::move(notification)]() mutable {
-                notifier->show(std::move(notification));
-            });
-    }
+    app.tasks().run_on_main([app, notification = std::move(notification)]() mutable {
+        app.state<Notifier>().show(std::move(notification));
+    });
     return Json(nullptr);
 }
 

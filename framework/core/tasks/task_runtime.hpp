@@ -1,7 +1,7 @@
 #pragma once
 // A small pool of worker threads for work that must not block the main loop: work that grows with a call
-// (writing a saved file), storing a chosen folder, talking to the notification service. (The folder dialog
-// itself is asynchronous on the main loop and needs no worker.) Results come back on the main thread
+// (writing a saved file), storing a chosen folder. (The capabilities, the folder dialog and the notifier
+// among them, are asynchronous on the main loop and need no worker.) Results come back on the main thread
 // through the MainDispatcher. Workers start on first use so an application that never spawns pays nothing.
 
 #include <condition_variable>

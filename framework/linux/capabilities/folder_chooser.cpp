@@ -12,7 +12,7 @@ namespace {
 // One open dialog and whom to tell when it closes; owned by the "response" handler until it runs.
 struct OpenDialog {
     GObjectPtr<GtkFileChooserNative> dialog;
-    FolderChosen done;
+    FolderChosen closed;
 };
 
 FolderChoice chosen_folder(GtkFileChooser* chooser) {
@@ -35,17 +35,18 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data) noexcept 
         choice = chosen_folder(GTK_FILE_CHOOSER(dialog));
     }
     gtk_native_dialog_destroy(dialog);
-    open->done(std::move(choice));
+    open->closed(std::move(choice));
 }
 
 }  // namespace
 
-void GtkFolderChooser::choose_folder(FolderChosen done) {
+void GtkFolderChooser::open_dialog(FolderChosen closed) {
     // No title, no parent window, no starting folder, no filters, the default accept and cancel labels.
     auto dialog = GObjectPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
         nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr));
     GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
-    auto* open = new OpenDialog{.dialog = std::move(dialog), .done = std::move(done)};  // NOLINT: owned by the handler
+    // NOLINTNEXTLINE: owned by the handler
+    auto* open = new OpenDialog{.dialog = std::move(dialog), .closed = std::move(closed)};
     g_signal_connect(native, "response", G_CALLBACK(on_response), open);
     gtk_native_dialog_show(native);
 }

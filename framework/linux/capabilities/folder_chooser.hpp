@@ -1,15 +1,15 @@
 #pragma once
 // The folder chooser on GTK 4.8: a GtkFileChooserNative in folder mode. It goes through the desktop portal
 // where one runs and shows GTK's own dialog in this process otherwise; either way it is asynchronous, so
-// the main loop keeps serving the page while the dialog is up.
+// the main loop keeps serving the page while the dialog is up. One dialog at a time is the interface's rule.
 
 #include "framework/core/capabilities/folder_chooser.hpp"
 
 namespace fw::gtk {
 
 class GtkFolderChooser final : public FolderChooser {
-  public:
-    void choose_folder(FolderChosen done) override;
+  private:
+    void open_dialog(FolderChosen closed) override;
 };
 
 }  // namespace fw::gtk

@@ -1,6 +1,9 @@
 #include "framework/linux/capabilities/freedesktop_notifier.hpp"
 
+#include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "framework/linux/gobject_ptr.hpp"
 
@@ -60,11 +63,12 @@ GVariant* notify_parameters(const DesktopNotification& notification, const std::
 }  // namespace
 
 struct FreedesktopNotifier::Shown {
-    std::map<guint32, NotificationActivated> on_activated;
+    // Shared, so that a click runs the handler even should it forget() the notification meanwhile.
+    std::map<guint32, std::shared_ptr<NotificationActivated>> on_activated;
     std::map<guint32, std::string> activation_tokens;
 
     void keep(guint32 id, NotificationActivated handler) {
-        on_activated[id] = std::move(handler);
+        on_activated[id] = std::make_shared<NotificationActivated>(std::move(handler));
         while (on_activated.size() > max_remembered) {
             activation_tokens.erase(on_activated.begin()->first);
             on_activated.erase(on_activated.begin());
@@ -76,9 +80,29 @@ struct FreedesktopNotifier::Shown {
     }
 };
 
+struct FreedesktopNotifier::Session {
+    Session(std::string name, std::string id) : app_name(std::move(name)), app_id(std::move(id)) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    // Subscribes to the server's signals on `bus` and sends what waited for it, in the order it was shown.
+    void connected(GObjectPtr<GDBusConnection> bus);
+    void send(DesktopNotification notification);
+
+    std::string app_name;
+    std::string app_id;
+    std::shared_ptr<Shown> shown = std::make_shared<Shown>();
+    GObjectPtr<GDBusConnection> connection;    // null until the session bus is connected
+    bool connecting = false;                   // asked for the connection, no answer yet
+    std::vector<DesktopNotification> waiting;  // shown while connecting
+    std::array<guint, 3> subscriptions{};
+};
+
 namespace {
 
 using WeakShown = std::weak_ptr<FreedesktopNotifier::Shown>;
+using WeakSession = std::weak_ptr<FreedesktopNotifier::Session>;
 
 struct PendingNotify {
     WeakShown shown;
@@ -133,8 +157,8 @@ void on_signal(GDBusConnection* /*connection*/, const gchar* /*sender*/, const g
         const auto token = shown->activation_tokens.find(id);
         const std::string activation_token = token == shown->activation_tokens.end() ? "" : token->second;
         shown->activation_tokens.erase(id);
-        const NotificationActivated activated = handler->second;  // the handler may outlive a forget()
-        activated(activation_token);
+        const auto activated = handler->second;  // held: the handler may outlive a forget()
+        (*activated)(activation_token);
     }
 }
 
@@ -142,49 +166,72 @@ void free_weak_shown(gpointer data) noexcept {
     delete static_cast<WeakShown*>(data);
 }
 
-}  // namespace
-
-FreedesktopNotifier::FreedesktopNotifier(std::string app_name, std::string app_id)
-    : app_name_(std::move(app_name)), app_id_(std::move(app_id)), shown_(std::make_shared<Shown>()) {}
-
-FreedesktopNotifier::~FreedesktopNotifier() {
-    if (connection_ == nullptr) {
+void on_bus(GObject* /*source*/, GAsyncResult* result, gpointer data) noexcept {
+    const std::unique_ptr<WeakSession> weak(static_cast<WeakSession*>(data));
+    auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, nullptr));
+    const auto session = weak->lock();
+    if (!session) {
+        return;  // the notifier is gone
+    }
+    session->connecting = false;
+    if (!bus) {
+        session->waiting.clear();  // no session bus: dropped, like a failed call; a later show asks again
         return;
     }
-    for (const guint subscription : subscriptions_) {
-        g_dbus_connection_signal_unsubscribe(connection_, subscription);
-    }
-    g_object_unref(connection_);
+    session->connected(std::move(bus));
 }
 
-void FreedesktopNotifier::subscribe(GDBusConnection* connection) {
-    // Signal callbacks run on the main loop (this thread has no main context of its own), like the replies.
-    std::call_once(subscribed_, [&] {
-        connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
-        constexpr std::array<const char*, 3> signals = {"ActionInvoked", "ActivationToken",
-                                                        "NotificationClosed"};
-        for (std::size_t i = 0; i < signals.size(); ++i) {
-            subscriptions_[i] = g_dbus_connection_signal_subscribe(
-                connection, server_name, server_interface, signals[i], server_path, nullptr,
-                G_DBUS_SIGNAL_FLAGS_NONE, on_signal, new WeakShown(shown_), free_weak_shown);
-        }
-    });
-}
+}  // namespace
 
-void FreedesktopNotifier::show(DesktopNotification notification) {
-    // The session's shared connection; the first use connects (this runs as a task, off the main thread).
-    GErrorSlot error;
-    auto connection =
-        GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+FreedesktopNotifier::Session::~Session() {
     if (!connection) {
         return;
     }
-    subscribe(connection.get());
-    GVariant* parameters = notify_parameters(notification, app_name_, app_id_);
+    for (const guint subscription : subscriptions) {
+        g_dbus_connection_signal_unsubscribe(connection.get(), subscription);
+    }
+}
+
+void FreedesktopNotifier::Session::connected(GObjectPtr<GDBusConnection> bus) {
+    connection = std::move(bus);
+    // Signal callbacks run on the main loop, like the replies.
+    constexpr std::array<const char*, 3> signals = {"ActionInvoked", "ActivationToken", "NotificationClosed"};
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        subscriptions[i] = g_dbus_connection_signal_subscribe(
+            connection.get(), server_name, server_interface, signals[i], server_path, nullptr,
+            G_DBUS_SIGNAL_FLAGS_NONE, on_signal, new WeakShown(shown), free_weak_shown);
+    }
+    for (auto& notification : std::exchange(waiting, {})) {
+        send(std::move(notification));
+    }
+}
+
+void FreedesktopNotifier::Session::send(DesktopNotification notification) {
+    GVariant* parameters = notify_parameters(notification, app_name, app_id);
     g_dbus_connection_call(
         connection.get(), server_name, server_path, server_interface, "Notify", parameters,
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, notify_timeout_ms, nullptr, on_notify_reply,
-        new PendingNotify{.shown = shown_, .on_activated = std::move(notification.on_activated)});
+        new PendingNotify{.shown = shown, .on_activated = std::move(notification.on_activated)});
+}
+
+FreedesktopNotifier::FreedesktopNotifier(std::string app_name, std::string app_id)
+    : session_(std::make_shared<Session>(std::move(app_name), std::move(app_id))) {}
+
+FreedesktopNotifier::~FreedesktopNotifier() = default;
+
+void FreedesktopNotifier::show(DesktopNotification notification) {
+    if (session_->connection) {
+        session_->send(std::move(notification));
+        return;
+    }
+    session_->waiting.push_back(std::move(notification));
+    if (session_->connecting) {
+        return;
+    }
+    session_->connecting = true;
+    // The session's shared connection (the application's own, usually up already); either way the answer
+    // comes on a later turn of the main loop, and nothing waits for it.
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus, new WeakSession(session_));
 }
 
 }  // namespace fw::gtk

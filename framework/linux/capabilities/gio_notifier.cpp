@@ -15,26 +15,23 @@ GObjectPtr<GIcon> icon_for(const NotificationIcon& icon) {
 
 }  // namespace
 
-GioNotifier::GioNotifier(GApplication* application, std::shared_ptr<MainDispatcher> main)
-    : application_(application), main_(std::move(main)) {}
+GioNotifier::GioNotifier(GApplication* application) : application_(application) {}
 
 void GioNotifier::show(DesktopNotification notification) {
-    // GApplication is used on the main thread; sending is asynchronous there too.
-    main_->dispatch([application = application_, notification = std::move(notification)] {
-        if (g_application_get_is_registered(application) == FALSE) {
-            return;
-        }
-        GCharPtr title(g_utf8_make_valid(notification.title.c_str(), -1));
-        auto message = GObjectPtr<GNotification>::adopt(g_notification_new(title.get()));
-        if (notification.body) {
-            GCharPtr body(g_utf8_make_valid(notification.body->c_str(), -1));
-            g_notification_set_body(message.get(), body.get());
-        }
-        if (notification.icon) {
-            g_notification_set_icon(message.get(), icon_for(*notification.icon).get());
-        }
-        g_application_send_notification(application, nullptr, message.get());
-    });
+    // The application's own connection, up since it registered; GIO sends without waiting for an answer.
+    if (g_application_get_is_registered(application_) == FALSE) {
+        return;
+    }
+    GCharPtr title(g_utf8_make_valid(notification.title.c_str(), -1));
+    auto message = GObjectPtr<GNotification>::adopt(g_notification_new(title.get()));
+    if (notification.body) {
+        GCharPtr body(g_utf8_make_valid(notification.body->c_str(), -1));
+        g_notification_set_body(message.get(), body.get());
+    }
+    if (notification.icon) {
+        g_notification_set_icon(message.get(), icon_for(*notification.icon).get());
+    }
+    g_application_send_notification(application_, nullptr, message.get());
 }
 
 }  // namespace fw::gtk

@@ -6,22 +6,18 @@
 
 #include <gio/gio.h>
 
-#include <memory>
-
 #include "framework/core/capabilities/notifier.hpp"
-#include "framework/core/tasks/main_dispatcher.hpp"
 
 namespace fw::gtk {
 
 class GioNotifier final : public Notifier {
   public:
-    GioNotifier(GApplication* application, std::shared_ptr<MainDispatcher> main);
+    explicit GioNotifier(GApplication* application);
 
     void show(DesktopNotification notification) override;
 
   private:
     GApplication* application_;  // the process's application: outlives its services
-    std::shared_ptr<MainDispatcher> main_;
 };
 
 }  // namespace fw::gtk

@@ -15,9 +15,9 @@ bool runs_in_sandbox() {
 
 }  // namespace
 
-std::shared_ptr<Notifier> make_notifier(GApplication* application, std::shared_ptr<MainDispatcher> main) {
+std::shared_ptr<Notifier> make_notifier(GApplication* application) {
     if (runs_in_sandbox()) {
-        return std::make_shared<GioNotifier>(application, std::move(main));
+        return std::make_shared<GioNotifier>(application);
     }
     const char* id = g_application_get_application_id(application);
     const char* name = g_get_application_name();

@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "framework/core/capabilities/notifier.hpp"
-#include "framework/core/tasks/main_dispatcher.hpp"
 
 namespace fw::gtk {
 
-[[nodiscard]] std::shared_ptr<Notifier> make_notifier(GApplication* application,
-                                                      std::shared_ptr<MainDispatcher> main);
+[[nodiscard]] std::shared_ptr<Notifier> make_notifier(GApplication* application);
 
 }  // namespace fw::gtk

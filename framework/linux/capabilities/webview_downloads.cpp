@@ -8,9 +8,10 @@ void GtkWebviewDownloads::on_finished(Listener listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void GtkWebviewDownloads::report(const WebviewDownload& download) const {
-    for (const auto& listener : listeners_) {
-        listener(download);
+void GtkWebviewDownloads::report(const WebviewDownload& download) {
+    // By index: a listener may add another, which moves the list.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        listeners_[i](download);
     }
 }
 

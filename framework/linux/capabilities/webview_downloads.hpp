@@ -13,7 +13,7 @@ class GtkWebviewDownloads final : public WebviewDownloads {
     void on_finished(Listener listener) override;
 
     // Tells every listener, in the order they came (main thread).
-    void report(const WebviewDownload& download) const;
+    void report(const WebviewDownload& download);
 
   private:
     std::vector<Listener> listeners_;

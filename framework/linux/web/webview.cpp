@@ -84,11 +84,6 @@ LinuxWebview::~LinuxWebview() {
     g_signal_handlers_disconnect_by_data(open_externally_.get(), this);
 }
 
-std::string LinuxWebview::url() const {
-    const char* uri = webkit_web_view_get_uri(view_.get());
-    return uri != nullptr ? std::string(uri) : std::string();
-}
-
 void LinuxWebview::navigate(const Url& url) {
     recovery_->expect_shell_load(std::string(url.href()));
     webkit_web_view_load_uri(view_.get(), std::string(url.href()).c_str());

@@ -29,7 +29,6 @@ class LinuxWebview final : public EngineWebview {
     [[nodiscard]] const std::string& label() const noexcept override { return label_; }
     [[nodiscard]] const std::string& window_label() const noexcept override { return label_; }
     [[nodiscard]] const AppHandle& app_handle() const noexcept override { return app_; }
-    [[nodiscard]] std::string url() const override;
     void navigate(const Url& url) override;
     [[nodiscard]] PhysicalPosition position() const override;
     [[nodiscard]] PhysicalSize size() const override;

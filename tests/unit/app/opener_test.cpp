@@ -40,8 +40,7 @@ TEST(OpenerNewWindows, UserRequestedWebMailAndPhoneLinksGoToTheDefaultHandlerAnd
         testing::PlatformLog log;
         const App app =
             testing::app_without_windows({plugins::opener({.open_new_windows_externally = true})}, log);
-        auto opener = std::make_shared<testing::RecordingUrlOpener>();
-        ASSERT_TRUE(app.handle().manage<UrlOpener>(opener));
+        const auto& opener = log.capabilities.url_opener;
         const testing::FakeWebview webview("main", "main", app.handle());
         const auto url = parse_url(c.url);
         ASSERT_TRUE(url) << c.url;
@@ -58,8 +57,7 @@ TEST(OpenerNewWindows, WithoutTheOptionEveryRequestIsDropped) {
     testing::PlatformLog log;
     const App app =
         testing::app_without_windows({plugins::opener({.open_new_windows_externally = false})}, log);
-    auto opener = std::make_shared<testing::RecordingUrlOpener>();
-    ASSERT_TRUE(app.handle().manage<UrlOpener>(opener));
+    const auto& opener = log.capabilities.url_opener;
     const testing::FakeWebview webview("main", "main", app.handle());
     app.handle().request_new_window(webview, parse_url("https://other.example/").value(), true);
     EXPECT_TRUE(opener->opened.empty());

@@ -14,7 +14,6 @@
 
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/call_pipeline.hpp"
-#include "framework/core/plugins/dialog.hpp"
 #include "src/downloads/download_pref.hpp"
 #include "tests/support/fake_paths.hpp"
 #include "tests/support/fake_platform.hpp"
@@ -27,18 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using fw::Json;
 using fw::testing::TempFolder;
-
-// Opens no window: remembers each request, and the test closes the "dialog" with a choice.
-class FakeFolderChooser final : public fw::FolderChooser {
-  public:
-    void choose_folder(fw::FolderChosen done) override { open.push_back(std::move(done)); }
-    void close(fw::FolderChoice choice) {
-        auto done = std::move(open.front());
-        open.erase(open.begin());
-        done(std::move(choice));
-    }
-    std::vector<fw::FolderChosen> open;
-};
 
 // What the page would receive, collected from any thread.
 class Answers {
@@ -83,15 +70,10 @@ std::set<std::string> entries(const fs::path& folder) {
 class DownloadCommands : public ::testing::Test {
   protected:
     void start(std::optional<fs::path> home_path) {
-        chooser = std::make_shared<FakeFolderChooser>();
+        log.capabilities = {};
+        chooser = log.capabilities.folder_chooser;
         log.paths = std::make_shared<fw::testing::FakePaths>(std::move(home_path));
         fw::Builder builder;
-        builder.plugin(fw::Plugin{.name = "fake-capabilities",
-                                  .setup = [this](fw::AppHandle& handle) -> std::expected<void, std::string> {
-                                      handle.manage(std::shared_ptr<fw::FolderChooser>(chooser));
-                                      return {};
-                                  }});
-        builder.plugin(fw::plugins::dialog());
         builder.commands(download_commands());
         auto built = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
                                    std::make_unique<fw::testing::FakePlatform>(log));
@@ -122,7 +104,7 @@ class DownloadCommands : public ::testing::Test {
 
     TempFolder home;
     fw::testing::PlatformLog log;
-    std::shared_ptr<FakeFolderChooser> chooser;
+    std::shared_ptr<fw::testing::FakeFolderChooser> chooser;
     std::optional<fw::App> app;
 };
 
@@ -134,8 +116,8 @@ fw::Answer err(const std::string& text) {
 }
 
 TEST_F(DownloadCommands, OnlyTheFourExactNamesAreHandled) {
-    for (const char* name : {"Save_download", "save_download ", "get_download_dir\n", "plugin:dialog|open",
-                             "pick_download_dirs", ""}) {
+    for (const char* name : {"Save_download", "save_download ", "get_download_dir\n",
+                             "plugin:app|save_download", "pick_download_dirs", ""}) {
         EXPECT_EQ(answer(name), err(fw::command_not_found_text(fw::ipc::CommandAddress(name).command())))
             << name;
     }

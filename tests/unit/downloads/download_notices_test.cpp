@@ -1,19 +1,16 @@
 // Notices of downloads the webview started by itself, on an application built with a fake backend: what the
-// user is told for a landed and a failed file, that the notifier is reached from a task, and that a click
-// shows the file through the file revealer.
+// user is told for a landed and a failed file, that the notifier is reached on the thread that heard of the
+// download (the main thread) in the order the downloads ended, and that a click shows the file through the
+// file revealer.
 #include "src/downloads/download_notices.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "framework/core/app/builder.hpp"
-#include "framework/core/capabilities/file_revealer.hpp"
-#include "tests/support/fake_notifier.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/test_app.hpp"
 
@@ -21,26 +18,6 @@ namespace app_lib {
 namespace {
 
 using Failure = fw::WebviewDownload::Failure;
-using fw::testing::FakeNotifier;
-
-class FakeDownloads final : public fw::WebviewDownloads {
-  public:
-    void on_finished(Listener listener) override { listeners.push_back(std::move(listener)); }
-    void report(const fw::WebviewDownload& download) const {
-        for (const auto& listener : listeners) {
-            listener(download);
-        }
-    }
-    std::vector<Listener> listeners;
-};
-
-class FakeRevealer final : public fw::FileRevealer {
-  public:
-    void reveal(const std::filesystem::path& file, std::string_view activation_token) override {
-        revealed.emplace_back(file, std::string(activation_token));
-    }
-    std::vector<std::pair<std::filesystem::path, std::string>> revealed;
-};
 
 TEST(DownloadNotice, TextsForALandedAndAFailedFile) {
     struct Case {
@@ -102,7 +79,7 @@ TEST(DownloadNotice, TextsForALandedAndAFailedFile) {
     };
     for (const auto& c : cases) {
         int clicks = 0;
-        const auto notice = download_notice(c.download, [&](std::string_view) { ++clicks; });
+        auto notice = download_notice(c.download, [&](std::string_view) { ++clicks; });
         EXPECT_EQ(notice.title, c.title);
         EXPECT_EQ(notice.body, c.body);
         EXPECT_FALSE(notice.icon.has_value());
@@ -114,47 +91,34 @@ TEST(DownloadNotice, TextsForALandedAndAFailedFile) {
     }
 }
 
-TEST(DownloadNotices, EachEndedDownloadIsShownFromATaskAndAClickRevealsTheFile) {
-    auto downloads = std::make_shared<FakeDownloads>();
-    auto notifier = std::make_shared<FakeNotifier>();
-    auto revealer = std::make_shared<FakeRevealer>();
+TEST(DownloadNotices, EachEndedDownloadIsShownOnTheMainThreadInOrderAndAClickRevealsTheFile) {
     fw::testing::PlatformLog log;
-    fw::Builder builder;
-    builder.plugin(fw::Plugin{.name = "fake-capabilities",
-                              .setup = [&](fw::AppHandle& handle) -> std::expected<void, std::string> {
-                                  handle.manage(std::shared_ptr<fw::WebviewDownloads>(downloads));
-                                  handle.manage(std::shared_ptr<fw::Notifier>(notifier));
-                                  handle.manage(std::shared_ptr<fw::FileRevealer>(revealer));
-                                  return {};
-                              }});
-    auto app = builder.build(fw::testing::context_without_windows("localhost.brivant.desktop"),
-                             std::make_unique<fw::testing::FakePlatform>(log));
-    ASSERT_TRUE(app) << app.error();
-    announce_webview_downloads(app->handle());
-    ASSERT_EQ(downloads->listeners.size(), 1U);
+    const fw::testing::FakeCapabilities& fakes = log.capabilities;
+    const fw::App app = fw::testing::app_without_windows({}, log);
+    announce_webview_downloads(app.handle());
+    ASSERT_EQ(fakes.webview_downloads->listeners.size(), 1U);
 
-    downloads->report(
+    fakes.webview_downloads->finish(
         {.url = "https://h/a", .name = "a.txt", .path = "/d/a.txt", .error = {}, .failure = Failure::none});
-    downloads->report({.url = "https://h/b",
-                       .name = "b.txt",
-                       .path = {},
-                       .error = "reset",
-                       .failure = Failure::connection});
-    const auto shown = notifier->wait_for(2);
+    fakes.webview_downloads->finish({.url = "https://h/b",
+                                     .name = "b.txt",
+                                     .path = {},
+                                     .error = "reset",
+                                     .failure = Failure::connection});
+    auto shown = fakes.notifier->wait_for(2, std::chrono::milliseconds(0));  // already there: no hop
     ASSERT_EQ(shown.size(), 2U);
-    for (const auto id : notifier->threads()) {
-        EXPECT_NE(id, std::this_thread::get_id());  // never on the thread that heard of the download
+    for (const auto id : fakes.notifier->threads()) {
+        EXPECT_EQ(id, std::this_thread::get_id());  // on the thread that heard of the download
     }
-    const auto landed = shown[0].title == "Preuzeto: a.txt" ? shown[0] : shown[1];
-    ASSERT_EQ(landed.title, "Preuzeto: a.txt");
-    landed.on_activated("activation-1");
-    ASSERT_EQ(revealer->revealed.size(), 1U);
-    EXPECT_EQ(revealer->revealed[0].first, std::filesystem::path("/d/a.txt"));
-    EXPECT_EQ(revealer->revealed[0].second, "activation-1");
-    // The listener and the click hold the application, which holds them (a running application breaks such
-    // cycles when its loop ends; this one never ran).
-    downloads->listeners.clear();
-    notifier->forget();
+    ASSERT_EQ(shown[0].title, "Preuzeto: a.txt");
+    EXPECT_EQ(shown[1].title, "Preuzimanje nije uspelo: b.txt");
+    shown[0].on_activated("activation-1");
+    ASSERT_EQ(fakes.file_revealer->revealed.size(), 1U);
+    EXPECT_EQ(fakes.file_revealer->revealed[0].first, std::filesystem::path("/d/a.txt"));
+    EXPECT_EQ(fakes.file_revealer->revealed[0].second, "activation-1");
+    // The listener holds the application, which holds it (a running application breaks such cycles when its
+    // loop ends; this one never ran).
+    fakes.webview_downloads->listeners.clear();
 }
 
 }  // namespace

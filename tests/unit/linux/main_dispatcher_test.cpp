@@ -7,20 +7,12 @@
 #include <thread>
 
 #include "framework/core/tasks/task_runtime.hpp"
+#include "tests/support/iterate_main_context.hpp"
 
 namespace fw::gtk {
 namespace {
 
-// Iterates the default main context (as the GTK main loop does) until `done` or a generous deadline.
-template <class Pred>
-bool iterate_until(Pred done) {
-    const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
-    while (!done() && g_get_monotonic_time() < deadline) {
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::yield();
-    }
-    return done();
-}
+using testing::iterate_until;
 
 TEST(GLibMainDispatcher, TaskResultsArriveOnTheThreadThatRunsTheMainLoop) {
     auto dispatcher = std::make_shared<GLibMainDispatcher>();

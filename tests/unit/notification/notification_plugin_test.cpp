@@ -47,7 +47,6 @@ class NotificationPlugin : public ::testing::Test {
                                 std::make_unique<FakePlatform>(log_));
         ASSERT_TRUE(built) << built.error();
         app_.emplace(std::move(*built));
-        app_->handle().manage<Notifier>(notifier_);
         log_.windows = {&window_};
     }
 
@@ -60,7 +59,7 @@ class NotificationPlugin : public ::testing::Test {
     PlatformLog log_;
     std::vector<std::string> presented_;  // what the main window was asked
     testing::FakeWindow window_{"main", &presented_};
-    std::shared_ptr<FakeNotifier> notifier_ = std::make_shared<FakeNotifier>();
+    std::shared_ptr<FakeNotifier> notifier_ = log_.capabilities.notifier;
     std::optional<App> app_;
 };
 

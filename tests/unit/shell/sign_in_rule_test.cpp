@@ -107,7 +107,6 @@ class SignInRule : public ::testing::Test {
   protected:
     void SetUp() override {
         app_.emplace(fw::testing::app_without_windows({external_links_plugin()}, platform_));
-        ASSERT_TRUE(app_->handle().manage<fw::UrlOpener>(opener_));
         webview_ = std::make_unique<fw::testing::FakeWebview>("main", "main", app_->handle(), &log_);
     }
 
@@ -116,8 +115,7 @@ class SignInRule : public ::testing::Test {
 
     fw::testing::PlatformLog platform_;
     std::optional<fw::App> app_;
-    std::shared_ptr<fw::testing::RecordingUrlOpener> opener_ =
-        std::make_shared<fw::testing::RecordingUrlOpener>();
+    std::shared_ptr<fw::testing::RecordingUrlOpener> opener_ = platform_.capabilities.url_opener;
     std::vector<std::string> log_;
     std::unique_ptr<fw::testing::FakeWebview> webview_;
 };

@@ -27,7 +27,7 @@ struct PageListener {
 // The listeners pages registered, by event id (a managed service of the event plugin). Only these ids may be
 // removed by a page: the application's own listeners are out of its reach. Emits may come from any thread,
 // hence the lock.
-class PageListeners {
+class PageListeners : public std::enable_shared_from_this<PageListeners> {
   public:
     void add(EventId id, PageListener listener) {
         const std::lock_guard lock(mutex_);
@@ -114,7 +114,7 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
 
 CommandReply listen(const AppHandle& app, CommandCall& call) {
     const ipc::Args& args = call.args();
-    const auto listeners = app.try_state<PageListeners>();
+    const auto listeners = app.state<PageListeners>().shared_from_this();
     auto name = event_name(args);
     if (!name) {
         return std::unexpected(std::move(name.error()));
@@ -200,7 +200,7 @@ CommandReply emit(const AppHandle& app, CommandCall& call) {
 // Reaches the page listeners of the target webview only; the application's own listeners are not targets.
 CommandReply emit_to(const AppHandle& app, CommandCall& call) {
     const ipc::Args& args = call.args();
-    const auto listeners = app.try_state<PageListeners>();
+    const auto listeners = app.state<PageListeners>().shared_from_this();
     auto label = target_label(args);
     if (!label) {
         return std::unexpected(std::move(label.error()));
