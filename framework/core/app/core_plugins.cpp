@@ -48,7 +48,8 @@ constexpr std::string_view unregistered[] = {"tray"};
 }  // namespace
 
 std::vector<Plugin> core_plugins() {
-    // resources, image, menu and channel have no commands: each call to them is answered "not found".
+    // resources, image, menu and channel have no commands: each call to them is answered "not found"; the
+    // granted names among those calls are listed as answered "not found" on purpose.
     return {
         Plugin{.name = "path", .commands = path_commands(), .core = true},
         Plugin{.name = "event", .commands = event_commands(), .setup = manage_page_listeners, .core = true},
