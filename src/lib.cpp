@@ -6,22 +6,18 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <utility>
 
-#include "app_config.hpp"
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/fatal.hpp"
 #include "framework/core/app/platform.hpp"
-#include "framework/core/app/webview.hpp"
 #include "framework/core/plugins/deep_link.hpp"
-#include "framework/core/plugins/dialog.hpp"
-#include "framework/core/plugins/notification.hpp"
-#include "framework/core/plugins/opener.hpp"
 #include "src/context.hpp"
 #include "src/context_thread.hpp"
 #include "src/downloads/download_commands.hpp"
 #include "src/downloads/download_notices.hpp"
 #include "src/integration/sign_in_return.hpp"
-#include "src/integration/sign_in_rule.hpp"
+#include "src/shell_plugins.hpp"
 
 namespace app_lib {
 namespace {
@@ -63,26 +59,14 @@ fw::AppContext build_context_on_thread() {
 
 }  // namespace
 
-fw::Plugin external_links_plugin() {
-    return fw::Plugin{
-        .name = "brivant-external-links",
-        .on_navigation =
-            [](const fw::Webview& webview, const fw::Url& target) {
-                return apply_sign_in_rule(webview.app_handle(), target, generated::product_host);
-            },
-    };
-}
-
 void run() {
     // A write past the file-size limit then fails with EFBIG, reported like any failed write, instead of
     // ending the process.
     (void)std::signal(SIGXFSZ, SIG_IGN);
     fw::Builder builder;
-    builder.plugin(fw::plugins::opener({.open_new_windows_externally = true}));
-    builder.plugin(fw::plugins::deep_link());
-    builder.plugin(fw::plugins::notification());
-    builder.plugin(fw::plugins::dialog());
-    builder.plugin(external_links_plugin());
+    for (fw::Plugin& plugin : shell_plugins()) {
+        builder.plugin(std::move(plugin));
+    }
     builder.commands(download_commands());
     builder.setup(setup);
 

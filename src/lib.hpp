@@ -2,15 +2,10 @@
 // The shell's assembly: plugins, command handler and setup hook on the framework's builder, the
 // application context built on its own thread, then the event loop.
 
-#include "framework/core/app/plugin.hpp"
-
 namespace app_lib {
 
 // Assembles and runs the shell. Does not return: the event loop ends the process, and a fatal
 // start-up failure exits with status 101.
 [[noreturn]] void run();
-
-// The "brivant-external-links" plugin: a navigation hook and nothing else.
-[[nodiscard]] fw::Plugin external_links_plugin();
 
 }  // namespace app_lib

@@ -14,7 +14,7 @@
 #include "framework/core/app/app_handle.hpp"
 #include "framework/core/app/webview.hpp"
 #include "src/integration/sign_in_rule.hpp"
-#include "src/lib.hpp"
+#include "src/shell_plugins.hpp"
 #include "tests/support/allocation_counter.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/core/app/app_core.hpp"
 #include "framework/core/app/core_plugins.hpp"
@@ -28,11 +29,7 @@ Builder& Builder::setup(SetupHook hook) {
 
 std::expected<App, std::string> Builder::build(AppContext context, std::unique_ptr<Platform> platform) {
     auto core = std::make_shared<AppCore>(std::move(context), std::move(platform), Trace::from_environment());
-    core->plugins = core_plugins();
-    for (auto& plugin : plugins_) {
-        core->plugins.push_back(std::move(plugin));
-    }
-    plugins_.clear();
+    core->plugins = with_core_plugins(std::exchange(plugins_, {}));
     for (auto it = core->plugins.begin(); it != core->plugins.end(); ++it) {
         const auto same_name = [&](const Plugin& p) { return p.name == it->name; };
         if (std::find_if(core->plugins.begin(), it, same_name) != it) {

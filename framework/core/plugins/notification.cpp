@@ -51,11 +51,30 @@ constexpr Command commands[] = {
     {"is_permission_granted", RunsOn::main, is_permission_granted},
 };
 
+// Granted by "notification:default" but not implemented here.
+constexpr std::string_view not_found[] = {
+    "batch",
+    "cancel",
+    "check_permissions",
+    "create_channel",
+    "delete_channel",
+    "get_active",
+    "get_pending",
+    "list_channels",
+    "permission_state",
+    "register_action_types",
+    "register_listener",
+    "remove_active",
+    "show",
+};
+
 }  // namespace
 
 Plugin notification() {
-    return Plugin{
-        .name = "notification", .commands = commands, .page_script = std::string(notification_shim_script())};
+    return Plugin{.name = "notification",
+                  .commands = commands,
+                  .answered_not_found = not_found,
+                  .page_script = std::string(notification_shim_script())};
 }
 
 }  // namespace fw::plugins

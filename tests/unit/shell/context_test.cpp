@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_config.hpp"
-#include "src/lib.hpp"
+#include "src/shell_plugins.hpp"
 
 namespace app_lib {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app_config.hpp"
-#include "src/lib.hpp"
+#include "src/shell_plugins.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "tests/support/fake_window.hpp"
 #include "tests/support/recording_url_opener.hpp"
