@@ -1,6 +1,6 @@
 // Permission decision: nanoseconds and heap allocations per judged call, over the generated table.
-// Bar: 0 allocations and ≤ 200 ns per decision. The page URL is parsed once per call by the router before the
-// decision; that parse is measured separately beside it.
+// Bar: 0 allocations and ≤ 200 ns per decision. The page URL is parsed once per call by the call pipeline
+// before the decision; that parse is measured separately beside it.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

@@ -46,6 +46,16 @@ std::optional<CommandReply> run_handler(const Command& command, const AppHandle&
     }
 }
 
+// A body that cannot be taken in (memory ran out) is an unreadable one: the call still gets its answer, and
+// the calls after it are not held up.
+ipc::DecodedBody read_body_safely(ipc::BodySource& source) noexcept {
+    try {
+        return ipc::read_body(source);
+    } catch (...) {
+        return ipc::DecodedBody{.body = UnreadableBody{ipc::unreadable_body_text()}, .attachments = {}};
+    }
+}
+
 }  // namespace
 
 // A granted call waiting for its body, in the order calls arrived.
@@ -79,14 +89,14 @@ void CallPipeline::receive(ipc::IncomingCall call) {
     });
     arrivals_.push_back(arrival);
     if (!arrival->large_body) {
-        auto body = ipc::read_body(*call.body);
+        auto body = read_body_safely(*call.body);
         arrival->call.body = std::move(body.body);
         arrival->call.attachments = std::move(body.attachments);
         arrival->ready = true;
         run_arrived();
         return;
     }
-    core->body_reading.spawn([source = std::move(call.body)] { return ipc::read_body(*source); },
+    core->body_reading.spawn([source = std::move(call.body)] { return read_body_safely(*source); },
                              [weak = core_, arrival](ipc::DecodedBody body) {
                                  arrival->call.body = std::move(body.body);
                                  arrival->call.attachments = std::move(body.attachments);

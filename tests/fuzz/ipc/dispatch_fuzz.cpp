@@ -199,7 +199,7 @@ std::string pick_url(FuzzedDataProvider& in) {
     }
 }
 
-// Counts how often the router takes a body in.
+// Counts how often the pipeline takes a body in.
 class CountedBody final : public fw::ipc::BodySource {
   public:
     CountedBody(fw::ipc::BodyFormat format, std::vector<std::uint8_t> data,

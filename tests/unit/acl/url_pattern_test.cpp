@@ -1,5 +1,5 @@
 // Remote grant patterns against page URLs, both parsed by the URL parser the way the generator and the
-// router parse them.
+// call pipeline parse them.
 
 #include "framework/core/acl/url_pattern.hpp"
 
