@@ -6,7 +6,7 @@
 // command is refused with "Command <name> not allowed by ACL" (the promise rejects with that string).
 // Each function's `@callableFrom` says which pages the shipped permission set lets call it: the product page
 // (its remote origin), the shell pages (its own local pages), or none; `@command` names what it sends. The
-// build checks both against the permission set (tools/check-commands).
+// build checks both against the permission set (tools/brivant-command-check).
 
 export {};
 

@@ -56,13 +56,31 @@ ipc::DecodedBody read_body_safely(ipc::BodySource& source) noexcept {
     }
 }
 
+// The command a call is addressed to: "plugin:<name>|<command>" in that plugin's table, a bare name in the
+// shell's; the "not found" text when there is none.
+std::expected<const Command*, std::string> look_up(const AppCore& core, const ipc::CommandAddress& address) {
+    CommandTable table = core.shell_commands;
+    if (address.is_plugin()) {
+        const Plugin* plugin = core.plugin(address.plugin());
+        if (plugin == nullptr) {
+            return std::unexpected(plugin_not_found_text(address.plugin()));
+        }
+        table = plugin->commands;
+    }
+    if (const Command* command = find_command(table, address.command())) {
+        return command;
+    }
+    return std::unexpected(command_not_found_text(address.command()));
+}
+
 }  // namespace
 
 // A granted call waiting for its body, in the order calls arrived.
 struct CallPipeline::Arrival {
     Invoke call;
     bool large_body = false;
-    bool ready = false;  // its body is read
+    bool in_order = false;  // addressed to a serial command: waits for the earlier ones
+    bool ready = false;     // its body is read
 };
 
 CallPipeline::CallPipeline(const std::shared_ptr<AppCore>& core)
@@ -80,73 +98,72 @@ void CallPipeline::receive(ipc::IncomingCall call) {
     if (!core) {
         return;  // shutting down: the dropped call rejects
     }
+    const auto command = look_up(*core, call.address);
     auto arrival = std::make_shared<Arrival>(Arrival{
         .call = Invoke{.address = std::move(call.address),
                        .body = Json(nullptr),
                        .caller = std::move(call.caller),
                        .responder = std::move(call.responder)},
         .large_body = call.body->size() > main_thread_body_limit,
+        .in_order = command && (*command)->runs_on == RunsOn::serial,
     });
-    arrivals_.push_back(arrival);
+    if (arrival->in_order) {
+        in_order_.push_back(arrival);
+    }
     if (!arrival->large_body) {
         auto body = read_body_safely(*call.body);
         arrival->call.body = std::move(body.body);
         arrival->call.attachments = std::move(body.attachments);
-        arrival->ready = true;
-        run_arrived();
+        body_read(arrival);
         return;
     }
     core->body_reading.spawn([source = std::move(call.body)] { return read_body_safely(*source); },
                              [weak = core_, arrival](ipc::DecodedBody body) {
                                  arrival->call.body = std::move(body.body);
                                  arrival->call.attachments = std::move(body.attachments);
-                                 arrival->ready = true;
                                  if (const auto alive = weak.lock()) {
-                                     alive->calls->run_arrived();
+                                     alive->calls->body_read(arrival);
                                  }
                              });
 }
 
-// Granted calls run in the order they arrived: a small call never overtakes a large one still being read.
-void CallPipeline::run_arrived() {
-    if (running_arrived_) {
+// A call whose body is read goes on at once, unless its command is serial: serial calls go on in the order
+// they arrived, so a small one never overtakes a large one still being read (two saves take their free names
+// in call order). Other calls are not held up by them.
+void CallPipeline::body_read(const std::shared_ptr<Arrival>& arrival) {
+    arrival->ready = true;
+    if (!arrival->in_order) {
+        dispatch(std::move(arrival->call), arrival->large_body);
+        return;
+    }
+    if (running_in_order_) {
         return;  // the loop below is already taking them
     }
-    running_arrived_ = true;
-    while (!arrivals_.empty() && arrivals_.front()->ready) {
-        const auto arrival = std::move(arrivals_.front());
-        arrivals_.pop_front();
-        dispatch(std::move(arrival->call), arrival->large_body);
+    running_in_order_ = true;
+    while (!in_order_.empty() && in_order_.front()->ready) {
+        const auto next = std::move(in_order_.front());
+        in_order_.pop_front();
+        dispatch(std::move(next->call), next->large_body);
     }
-    running_arrived_ = false;
+    running_in_order_ = false;
 }
 
-// 4. Look the command up: "plugin:<name>|<command>" in that plugin's table, a bare name in the shell's.
+// 4. Look the command up (plugin's table or the shell's); "not found" texts when there is none.
 void CallPipeline::dispatch(Invoke call, bool large_body) {
     const auto core = core_.lock();
     if (!core) {
         return;
     }
-    const ipc::CommandAddress& address = call.address;
-    CommandTable table = core->shell_commands;
-    if (address.is_plugin()) {
-        const Plugin* plugin = core->plugin(address.plugin());
-        if (plugin == nullptr) {
-            call.responder.reject(plugin_not_found_text(address.plugin()));
-            return;
-        }
-        table = plugin->commands;
-    }
-    const Command* command = find_command(table, address.command());
-    if (command == nullptr) {
-        call.responder.reject(command_not_found_text(address.command()));
+    const auto command = look_up(*core, call.address);
+    if (!command) {
+        call.responder.reject(command.error());
         return;
     }
     // 5. Run it where it is declared to run.
-    if (command->runs_on == RunsOn::main) {
-        run_on_main(*command, std::move(call), large_body);
+    if ((*command)->runs_on == RunsOn::main) {
+        run_on_main(**command, std::move(call), large_body);
     } else {
-        run_on_worker(*command, std::move(call));
+        run_on_worker(**command, std::move(call));
     }
 }
 

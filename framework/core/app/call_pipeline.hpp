@@ -43,16 +43,17 @@ class CallPipeline {
 
   private:
     struct Arrival;
-    void run_arrived();
+    void body_read(const std::shared_ptr<Arrival>& arrival);
     void dispatch(Invoke call, bool large_body);
     void run_on_main(const Command& command, Invoke call, bool large_body);
     void run_on_worker(const Command& command, Invoke call);
 
     std::weak_ptr<AppCore> core_;
     acl::Authority authority_;
-    // Granted calls in the order they arrived, each waiting for its body; they run in this order.
-    std::deque<std::shared_ptr<Arrival>> arrivals_;
-    bool running_arrived_ = false;
+    // Granted calls to serial commands in the order they arrived, each waiting for its body; they go on in
+    // this order.
+    std::deque<std::shared_ptr<Arrival>> in_order_;
+    bool running_in_order_ = false;
 };
 
 }  // namespace fw

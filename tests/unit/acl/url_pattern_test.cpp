@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/url/url.hpp"
-#include "tools/gen-permissions/build_table.hpp"
+#include "tools/brivant-permissions-gen/build_table.hpp"
 
 namespace {
 
@@ -66,7 +66,7 @@ class UrlPatternMatch : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(UrlPatternMatch, ComparesComponentByComponent) {
     const PatternCase& c = GetParam();
-    auto model = gen_permissions::parse_pattern(std::string(c.pattern));
+    auto model = permissions_gen::parse_pattern(std::string(c.pattern));
     ASSERT_TRUE(model.has_value()) << model.error();
     const fw::acl::UrlPattern pattern{model->scheme, model->host,     model->port, model->path,
                                       model->query,  model->fragment, model->text};

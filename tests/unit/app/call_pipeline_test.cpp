@@ -122,8 +122,9 @@ constexpr fw::Command notes_commands[] = {
      }},
     {"on_worker", fw::RunsOn::serial,
      [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
-         reach(app, "on_worker");
-         return Json(call.args().get<std::size_t>("n").value_or(0));
+         const std::size_t n = call.args().get<std::size_t>("n").value_or(0);
+         reach(app, "on_worker " + std::to_string(n));
+         return Json(n);
      }},
 };
 
@@ -361,12 +362,15 @@ TEST_F(CallPipelineTest, AWorkerCommandRunsOffTheMainThreadAndAnswersOnIt) {
     EXPECT_NE(reached->threads[0], std::this_thread::get_id());
 }
 
-// A large call's body is read on a worker; a small call that arrives after it waits for it, so granted
-// calls reach their commands in the order the page made them.
-TEST_F(CallPipelineTest, GrantedCallsRunInTheOrderTheyArrived) {
+// A large call's body is read on a worker; a small call to a serial command that arrives after it waits for
+// it, so serial commands run in the order the page called them. Calls to other commands are not held up.
+TEST_F(CallPipelineTest, SerialCommandsRunInTheOrderTheyWereCalled) {
     const std::string padding(fw::main_thread_body_limit + 1, ' ');
     auto large = receive("plugin:notes|on_worker", body_of(Json{{"n", 1}, {"pad", padding}}), local_page());
     auto small = receive("plugin:notes|on_worker", body_of(Json{{"n", 2}}), local_page());
+    auto quick = receive("plugin:notes|read", body_of(Json{{"title", "q"}}), local_page());
+    ASSERT_EQ(quick->size(), 1U);
+    EXPECT_EQ(quick->at(0), Answer(Json{{"title", "q"}, {"limit", -1}}));
     auto refused =
         receive("plugin:notes|on_worker", body_of(Json{{"n", 3}}), remote_page("https://other.localhost/"));
     // The refusal does not wait for anything.
@@ -378,7 +382,7 @@ TEST_F(CallPipelineTest, GrantedCallsRunInTheOrderTheyArrived) {
     ASSERT_EQ(small->size(), 1U);
     EXPECT_EQ(large->at(0), Answer(Json(1)));
     EXPECT_EQ(small->at(0), Answer(Json(2)));
-    EXPECT_EQ(reached_names(), (std::vector<std::string>{"on_worker", "on_worker"}));
+    EXPECT_EQ(reached_names(), (std::vector<std::string>{"read", "on_worker 1", "on_worker 2"}));
 }
 
 // A body that counts how often it is taken in, and whose reading is recorded in `log`.

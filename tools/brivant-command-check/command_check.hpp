@@ -10,7 +10,7 @@
 #include "framework/core/acl/allowed_table.hpp"
 #include "framework/core/app/plugin.hpp"
 
-namespace check_commands {
+namespace command_check {
 
 // What the program registers, as it registers it.
 struct Declared {
@@ -29,4 +29,4 @@ struct Permissions {
 [[nodiscard]] std::vector<std::string> check_declared_commands(const Declared& declared,
                                                                const Permissions& permissions);
 
-}  // namespace check_commands
+}  // namespace command_check

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 struct Permission {
     std::string identifier;
@@ -41,4 +41,4 @@ struct Grant {
     return catalogue.plugin ? "plugin:" + *catalogue.plugin + "|" + command : command;
 }
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

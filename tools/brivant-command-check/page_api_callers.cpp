@@ -1,11 +1,11 @@
-#include "tools/check-commands/page_api_callers.hpp"
+#include "tools/brivant-command-check/page_api_callers.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
 
-namespace check_commands {
+namespace command_check {
 namespace {
 
 constexpr std::string_view interface_start = "export interface BrivantDesktop {";
@@ -173,4 +173,4 @@ std::vector<std::string> check_page_api_callers(std::string_view declarations, s
     return problems;
 }
 
-}  // namespace check_commands
+}  // namespace command_check

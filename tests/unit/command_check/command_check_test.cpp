@@ -1,7 +1,7 @@
 // The build-time command check: a granted name needs a command, a declared "not found" or a plugin left out
 // on purpose; a declared command needs a permission entry; the "not found" lists stay exact.
 
-#include "tools/check-commands/command_check.hpp"
+#include "tools/brivant-command-check/command_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace check_commands;
+using namespace command_check;
 
 fw::CommandReply answer(const fw::AppHandle&, fw::CommandCall&) {
     return fw::Json(nullptr);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/gen-permissions/model.hpp"
+#include "tools/brivant-permissions-gen/model.hpp"
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 struct PatternModel {
     std::string text;
@@ -44,4 +44,4 @@ struct TableModel {
 [[nodiscard]] std::expected<TableModel, std::string> build_table(const std::vector<Catalogue>& catalogues,
                                                                  const std::vector<Grant>& grants);
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

@@ -1,4 +1,4 @@
-#include "tools/gen-permissions/read_files.hpp"
+#include "tools/brivant-permissions-gen/read_files.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 namespace {
 
@@ -395,4 +395,4 @@ std::expected<std::vector<Grant>, std::string> read_grants(const std::string& pa
     return grants;
 }
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

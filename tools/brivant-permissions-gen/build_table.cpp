@@ -1,4 +1,4 @@
-#include "tools/gen-permissions/build_table.hpp"
+#include "tools/brivant-permissions-gen/build_table.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "framework/core/acl/allowed_table.hpp"
 #include "framework/core/url/url.hpp"
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::expected<TableModel, std::string> build_table(const std::vector<Catalogue>&
     return table;
 }
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

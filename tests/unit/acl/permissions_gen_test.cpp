@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/gen-permissions/build_table.hpp"
-#include "tools/gen-permissions/read_files.hpp"
+#include "tools/brivant-permissions-gen/build_table.hpp"
+#include "tools/brivant-permissions-gen/read_files.hpp"
 
 namespace {
 
-using namespace gen_permissions;
+using namespace permissions_gen;
 
 std::vector<Catalogue> catalogues() {
     Catalogue shell{.name = "",
@@ -113,7 +113,7 @@ class TempFile {
     explicit TempFile(const std::string& text)
         : path_(
               std::filesystem::temp_directory_path() /
-              ("gen_permissions_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")) {
+              ("permissions_gen_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")) {
         std::ofstream(path_) << text;
     }
     ~TempFile() { std::filesystem::remove(path_); }

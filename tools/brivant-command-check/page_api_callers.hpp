@@ -14,7 +14,7 @@
 
 #include "framework/core/acl/allowed_table.hpp"
 
-namespace check_commands {
+namespace command_check {
 
 // The pages `commands` are all granted to, in the words of @callableFrom.
 [[nodiscard]] std::string callable_from(const fw::acl::AllowedTable& allowed,
@@ -26,4 +26,4 @@ namespace check_commands {
                                                               std::string_view where,
                                                               const fw::acl::AllowedTable& allowed);
 
-}  // namespace check_commands
+}  // namespace command_check

@@ -1,8 +1,8 @@
-// check-commands: holds the commands the shell declares (the framework's plugins, the shell's plugins and
-// its own command table, assembled as the shell assembles them) against the permission set built into it,
+// brivant-command-check: holds the commands the shell declares (the framework's plugins, the shell's plugins
+// and its own command table, assembled as the shell assembles them) against the permission set built into it,
 // and the page API's declarations against the allowed table. Any problem fails the build with a message.
 //
-//   check-commands --declarations brivant-desktop.d.ts
+//   brivant-command-check --declarations brivant-desktop.d.ts
 
 #include <fmt/format.h>
 
@@ -17,20 +17,21 @@
 #include "framework/core/app/core_plugins.hpp"
 #include "src/downloads/download_commands.hpp"
 #include "src/shell_plugins.hpp"
-#include "tools/check-commands/command_check.hpp"
-#include "tools/check-commands/page_api_callers.hpp"
+#include "tools/brivant-command-check/command_check.hpp"
+#include "tools/brivant-command-check/page_api_callers.hpp"
 
 int main(int argc, char** argv) {
-    using namespace check_commands;
+    using namespace command_check;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() != 2 || args[0] != "--declarations") {
-        fmt::print(stderr, "check-commands: error: usage: check-commands --declarations FILE.d.ts\n");
+        fmt::print(stderr,
+                   "brivant-command-check: error: usage: brivant-command-check --declarations FILE.d.ts\n");
         return 1;
     }
     const std::string path(args[1]);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        fmt::print(stderr, "check-commands: error: {}: cannot read the file\n", path);
+        fmt::print(stderr, "brivant-command-check: error: {}: cannot read the file\n", path);
         return 1;
     }
     std::ostringstream text;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         problems.push_back(std::move(problem));
     }
     for (const std::string& problem : problems) {
-        fmt::print(stderr, "check-commands: error: {}\n", problem);
+        fmt::print(stderr, "brivant-command-check: error: {}\n", problem);
     }
     return problems.empty() ? 0 : 1;
 }

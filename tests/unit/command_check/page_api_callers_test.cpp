@@ -1,7 +1,7 @@
 // The page API declarations' @callableFrom lines against the allowed table: what a command is granted to,
 // and which annotations the check refuses, with the file line of the function.
 
-#include "tools/check-commands/page_api_callers.hpp"
+#include "tools/brivant-command-check/page_api_callers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace check_commands;
+using namespace command_check;
 
 constexpr std::string_view main_window[] = {"main"};
 constexpr fw::acl::UrlPattern product{"https:", "brivant.app", "", "", "", "", "https://brivant.app"};

@@ -1,7 +1,8 @@
-// gen-permissions: reads the permission files, resolves every reference, checks every grant pattern with the
-// URL parser and writes the allowed table as a C++ header. Any problem stops the build with a message.
+// brivant-permissions-gen: reads the permission files, resolves every reference, checks every grant pattern
+// with the URL parser and writes the allowed table as a C++ header. Any problem stops the build with a
+// message.
 //
-//   gen-permissions --product-origin ORIGIN --shell shell.json --grants grants.json --namespace NS
+//   brivant-permissions-gen --product-origin ORIGIN --shell shell.json --grants grants.json --namespace NS
 //                   --output table.hpp CATALOGUE.json...
 
 #include <fmt/format.h>
@@ -12,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/gen-permissions/build_table.hpp"
-#include "tools/gen-permissions/emit_table.hpp"
-#include "tools/gen-permissions/read_files.hpp"
+#include "tools/brivant-permissions-gen/build_table.hpp"
+#include "tools/brivant-permissions-gen/emit_table.hpp"
+#include "tools/brivant-permissions-gen/read_files.hpp"
 
 namespace {
 
@@ -54,18 +55,19 @@ struct Options {
 }
 
 [[nodiscard]] int fail(const std::string& message) {
-    fmt::print(stderr, "gen-permissions: error: {}\n", message);
+    fmt::print(stderr, "brivant-permissions-gen: error: {}\n", message);
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace gen_permissions;
+    using namespace permissions_gen;
     Options options;
     if (!parse_options(argc, argv, options)) {
         return fail(
-            "usage: gen-permissions --product-origin ORIGIN --shell FILE --grants FILE --namespace NS "
+            "usage: brivant-permissions-gen --product-origin ORIGIN --shell FILE --grants FILE --namespace "
+            "NS "
             "--output FILE CATALOGUE...");
     }
     if (auto ok = check_product_origin(options.product_origin); !ok) {

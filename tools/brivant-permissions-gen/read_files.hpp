@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/gen-permissions/model.hpp"
+#include "tools/brivant-permissions-gen/model.hpp"
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 [[nodiscard]] std::expected<Catalogue, std::string> read_catalogue(const std::string& path);
 [[nodiscard]] std::expected<Catalogue, std::string> read_shell_catalogue(const std::string& path);
@@ -17,4 +17,4 @@ namespace gen_permissions {
 [[nodiscard]] std::expected<std::vector<Grant>, std::string> read_grants(const std::string& path,
                                                                          const std::string& product_origin);
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "tools/gen-permissions/build_table.hpp"
+#include "tools/brivant-permissions-gen/build_table.hpp"
 
-namespace gen_permissions {
+namespace permissions_gen {
 
 [[nodiscard]] std::string emit_table(const TableModel& table, const std::string& name_space);
 
-}  // namespace gen_permissions
+}  // namespace permissions_gen

@@ -1,4 +1,4 @@
-#include "tools/check-commands/command_check.hpp"
+#include "tools/brivant-command-check/command_check.hpp"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "framework/core/acl/authority.hpp"
 #include "framework/core/ipc/command_name.hpp"
 
-namespace check_commands {
+namespace command_check {
 namespace {
 
 [[nodiscard]] std::string plugin_command_name(std::string_view plugin, std::string_view command) {
@@ -113,4 +113,4 @@ std::vector<std::string> check_declared_commands(const Declared& declared, const
     return problems;
 }
 
-}  // namespace check_commands
+}  // namespace command_check
