@@ -40,13 +40,14 @@ with Origin(http=True) as origin, Session() as session:
     foreign = origin.url("/frame", host="other.localhost")
     plain = origin.http_url("/plain")
     done_frames = "parent.postMessage('frame-done', '*');"
-    # The top page waits for both frames to report, then moves on to the product host over plain http.
-    top_then = f"""await new Promise((resolve) => {{
+    # The top page waits for both frames to report, then moves on to the product host over plain http. It listens
+    # before the frames exist: a frame may be done before the page's own calls are.
+    frames_done = """<script>window.framesDone = new Promise((resolve) => {
       let frames = 0;
-      addEventListener('message', (e) => {{ if (e.data === 'frame-done' && ++frames === 2) resolve(); }});
-    }});
-    location.href = {json.dumps(plain)};"""
-    origin.route("/", page(calls_script(origin, "product", [c for c, _ in PRODUCT_PAGE], top_then)
+      addEventListener('message', (e) => { if (e.data === 'frame-done' && ++frames === 2) resolve(); });
+    });</script>"""
+    top_then = f"await window.framesDone; location.href = {json.dumps(plain)};"
+    origin.route("/", page(frames_done + calls_script(origin, "product", [c for c, _ in PRODUCT_PAGE], top_then)
                            + f'<iframe src="{foreign}"></iframe>'
                            + '<iframe sandbox="allow-scripts" src="/sandboxed"></iframe>', "product"))
     origin.route("/frame", page(calls_script(origin, "foreign", EVERY_CALL,
