@@ -59,18 +59,11 @@ for env, dictionaries, marked in CASES:
         session.key("Return")
         session.type(UNKNOWN)
         try:
-            session.wait_until(lambda: origin.reports.get("typed") == KNOWN + UNKNOWN, 10, "the typed words")
+            # Generous: in the sanitizer build, late in a full run, the last keystroke's input event has been seen
+            # to reach the page more than 20 s after it was typed (it does arrive; typing it again doubles it).
+            session.wait_until(lambda: origin.reports.get("typed") == KNOWN + UNKNOWN, 60, "the typed words")
         except TimeoutError:
-            # XTEST keystrokes into a loaded Xvfb are now and then lost at the end of a run (seen in the sanitizer
-            # build: the last space). What is tested is the checking of what arrived, so the missing tail is typed
-            # once more; anything else in the field is still a failure.
-            typed = origin.reports.get("typed") or ""
-            if (KNOWN + UNKNOWN).startswith(typed) and len(typed) > len(KNOWN):
-                session.type((KNOWN + UNKNOWN)[len(typed):])
-            try:
-                session.wait_until(lambda: origin.reports.get("typed") == KNOWN + UNKNOWN, 10, "the typed words")
-            except TimeoutError:
-                raise AssertionError(f"the field holds {origin.reports.get('typed')!r}") from None
+            raise AssertionError(f"the field holds {origin.reports.get('typed')!r}") from None
         if marked:
             counts = session.wait_until(lambda: (lambda c: c if c[1] > 20 else None)(red_pixels_by_line(session, window)),
                                         15, "the unknown word's underline")
