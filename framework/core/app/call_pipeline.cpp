@@ -78,6 +78,7 @@ std::expected<const Command*, std::string> look_up(const AppCore& core, const ip
 // A granted call waiting for its body, in the order calls arrived.
 struct CallPipeline::Arrival {
     Invoke call;
+    std::expected<const Command*, std::string> command;  // looked up once, as the call arrives
     bool large_body = false;
     bool in_order = false;  // addressed to a serial command: waits for the earlier ones
     bool ready = false;     // its body is read
@@ -98,14 +99,16 @@ void CallPipeline::receive(ipc::IncomingCall call) {
     if (!core) {
         return;  // shutting down: the dropped call rejects
     }
-    const auto command = look_up(*core, call.address);
+    auto command = look_up(*core, call.address);
+    const bool in_order = command && (*command)->runs_on == RunsOn::serial;
     auto arrival = std::make_shared<Arrival>(Arrival{
         .call = Invoke{.address = std::move(call.address),
                        .body = Json(nullptr),
                        .caller = std::move(call.caller),
                        .responder = std::move(call.responder)},
+        .command = std::move(command),
         .large_body = call.body->size() > main_thread_body_limit,
-        .in_order = command && (*command)->runs_on == RunsOn::serial,
+        .in_order = in_order,
     });
     if (arrival->in_order) {
         in_order_.push_back(arrival);
@@ -127,13 +130,20 @@ void CallPipeline::receive(ipc::IncomingCall call) {
                              });
 }
 
+void CallPipeline::run_granted(Invoke call) {
+    if (const auto core = core_.lock()) {
+        const auto command = look_up(*core, call.address);
+        dispatch(std::move(call), command, false);
+    }
+}
+
 // A call whose body is read goes on at once, unless its command is serial: serial calls go on in the order
 // they arrived, so a small one never overtakes a large one still being read (two saves take their free names
 // in call order). Other calls are not held up by them.
 void CallPipeline::body_read(const std::shared_ptr<Arrival>& arrival) {
     arrival->ready = true;
     if (!arrival->in_order) {
-        dispatch(std::move(arrival->call), arrival->large_body);
+        dispatch(std::move(arrival->call), arrival->command, arrival->large_body);
         return;
     }
     if (running_in_order_) {
@@ -143,18 +153,15 @@ void CallPipeline::body_read(const std::shared_ptr<Arrival>& arrival) {
     while (!in_order_.empty() && in_order_.front()->ready) {
         const auto next = std::move(in_order_.front());
         in_order_.pop_front();
-        dispatch(std::move(next->call), next->large_body);
+        dispatch(std::move(next->call), next->command, next->large_body);
     }
     running_in_order_ = false;
 }
 
-// 4. Look the command up (plugin's table or the shell's); "not found" texts when there is none.
-void CallPipeline::dispatch(Invoke call, bool large_body) {
-    const auto core = core_.lock();
-    if (!core) {
-        return;
-    }
-    const auto command = look_up(*core, call.address);
+// 4. The command looked up as the call arrived (plugin's table or the shell's); "not found" texts when there
+// is none.
+void CallPipeline::dispatch(Invoke call, const std::expected<const Command*, std::string>& command,
+                            bool large_body) {
     if (!command) {
         call.responder.reject(command.error());
         return;

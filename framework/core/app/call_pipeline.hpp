@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,12 +40,12 @@ class CallPipeline {
 
     // A call judged and read elsewhere (tests, fuzzers), on the main thread: looked up, run where declared,
     // answered, as receive does after the body is read.
-    void run_granted(Invoke call) { dispatch(std::move(call), false); }
+    void run_granted(Invoke call);
 
   private:
     struct Arrival;
     void body_read(const std::shared_ptr<Arrival>& arrival);
-    void dispatch(Invoke call, bool large_body);
+    void dispatch(Invoke call, const std::expected<const Command*, std::string>& command, bool large_body);
     void run_on_main(const Command& command, Invoke call, bool large_body);
     void run_on_worker(const Command& command, Invoke call);
 
