@@ -78,6 +78,7 @@ def open_chooser(session: Session, origin: Origin, window: int, name: str, numbe
 FILES = {
     "notes.txt": "Beleške: čćžšđ\n".encode(),
     "slika 1.png": b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 4,
+    "slika 2.png": b"\x89PNG\r\n\x1a\n" + bytes(reversed(range(256))) * 2,
     "izveštaj.csv": b"a,b\r\n1,2\r\n\x00\xff",
 }
 
