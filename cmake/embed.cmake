@@ -14,4 +14,7 @@ function(brivant_embed)
     DEPENDS brivant-embed ${ARG_FILES}
     COMMENT "Embedding ${ARG_SYMBOL}"
     VERBATIM)
+  # Bytes and no header to share with other files (and each file names its array alike): compiled on its own in a
+  # unity build.
+  set_source_files_properties(${ARG_OUTPUT} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -3,7 +3,14 @@
 # icons. Dependencies are computed from the shared libraries the binaries link (dpkg-shlibdeps, from dpkg-dev).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brivant)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Each Debian release gets its own package, built on it against its libraries; the version says which
+# (1.2.0+deb12, 1.2.0+deb13), so a system moving to the next release upgrades to that release's package.
+file(STRINGS /etc/os-release _os_release REGEX "^(ID|VERSION_ID)=")
+set(_release_suffix "")
+if(_os_release MATCHES "(^|;)ID=debian(;|$)" AND _os_release MATCHES "VERSION_ID=\"?([0-9]+)")
+  set(_release_suffix +deb${CMAKE_MATCH_1})
+endif()
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}${_release_suffix})
 set(CPACK_PACKAGE_VENDOR Brivant)
 set(CPACK_PACKAGE_CONTACT "Brivant <desktop@brivant.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop app for the Brivant web application")

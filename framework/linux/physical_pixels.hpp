@@ -46,11 +46,24 @@ namespace fw::gtk {
 // it is in no window.
 [[nodiscard]] inline PhysicalPosition position_in_window(GtkWidget* widget) noexcept {
     GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(widget));
-    double x = 0;
-    double y = 0;
-    if (root == nullptr || !gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y)) {
+    if (root == nullptr) {
         return PhysicalPosition{};
     }
+#if GTK_CHECK_VERSION(4, 12, 0)
+    const graphene_point_t corner = GRAPHENE_POINT_INIT(0.0F, 0.0F);
+    graphene_point_t in_window{};
+    if (!gtk_widget_compute_point(widget, root, &corner, &in_window)) {
+        return PhysicalPosition{};
+    }
+    const double x = in_window.x;
+    const double y = in_window.y;
+#else
+    double x = 0;
+    double y = 0;
+    if (!gtk_widget_translate_coordinates(widget, root, 0, 0, &x, &y)) {
+        return PhysicalPosition{};
+    }
+#endif
     return physical_position(x, y, gtk_widget_get_scale_factor(widget));
 }
 

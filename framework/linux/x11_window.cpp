@@ -13,6 +13,20 @@ GdkSurface* x11_surface(GtkWindow* window) noexcept {
     return surface != nullptr && GDK_IS_X11_SURFACE(surface) ? surface : nullptr;
 }
 
+// GTK 4.18 deprecates its X11 accessors with no replacement, yet GTK 4 can neither place a window nor set its
+// size hints: Xlib needs the display and the window, so these two calls stay, their deprecation silenced here.
+Display* xlib_display(GdkSurface* surface) noexcept {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+::Window xlib_window(GdkSurface* surface) noexcept {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return gdk_x11_surface_get_xid(surface);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 }  // namespace
 
 void center_on_monitor(GtkWindow* window) noexcept {
@@ -37,8 +51,8 @@ void center_on_monitor(GtkWindow* window) noexcept {
         gtk_window_get_default_size(window, &width, &height);
     }
     const PhysicalPosition corner = centred_on(area, width, height, scale);
-    Display* xdisplay = gdk_x11_display_get_xdisplay(display);
-    XMoveWindow(xdisplay, gdk_x11_surface_get_xid(surface), corner.x, corner.y);
+    Display* xdisplay = xlib_display(surface);
+    XMoveWindow(xdisplay, xlib_window(surface), corner.x, corner.y);
     XFlush(xdisplay);
 }
 
@@ -59,8 +73,8 @@ void set_size_limits(GtkWindow* window, std::optional<Size> min, std::optional<S
         hints.max_width = device_pixels(max->width, scale);
         hints.max_height = device_pixels(max->height, scale);
     }
-    Display* xdisplay = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
-    XSetWMNormalHints(xdisplay, gdk_x11_surface_get_xid(surface), &hints);
+    Display* xdisplay = xlib_display(surface);
+    XSetWMNormalHints(xdisplay, xlib_window(surface), &hints);
     XFlush(xdisplay);
 }
 
@@ -69,8 +83,8 @@ std::optional<PhysicalPosition> surface_origin(GtkWindow* window) noexcept {
     if (surface == nullptr) {
         return std::nullopt;
     }
-    Display* xdisplay = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
-    const ::Window xid = gdk_x11_surface_get_xid(surface);
+    Display* xdisplay = xlib_display(surface);
+    const ::Window xid = xlib_window(surface);
     int x = 0;
     int y = 0;
     ::Window child = 0;

@@ -41,7 +41,7 @@ void on_shown(GObject* source, GAsyncResult* result, gpointer data) noexcept {
     }
 }
 
-void on_bus(GObject* /*source*/, GAsyncResult* result, gpointer data) noexcept {
+void show_items_on_bus(GObject* /*source*/, GAsyncResult* result, gpointer data) noexcept {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     const auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, nullptr));
     if (!bus) {
@@ -64,7 +64,7 @@ void FileManagerRevealer::reveal(const std::filesystem::path& file, std::string_
                                                      .folder_uri = uri_of(file.parent_path()),
                                                      .activation_token = std::string(activation_token)});
     // The application's own connection, already open: the answer comes on a later turn of the loop.
-    g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus, pending.release());
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, show_items_on_bus, pending.release());
 }
 
 }  // namespace fw::gtk

@@ -30,12 +30,12 @@ GObjectPtr<WebKitSettings> settings_for(const WindowOptions& options) {
     auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_user_agent(settings.get(), options.user_agent.c_str());
 #ifdef NDEBUG
-    constexpr bool debug_build = false;
+    constexpr bool with_inspector = false;
 #else
-    constexpr bool debug_build = true;
+    constexpr bool with_inspector = true;
 #endif
     // The inspector is a development tool: debug builds only.
-    webkit_settings_set_enable_developer_extras(settings.get(), debug_build ? TRUE : FALSE);
+    webkit_settings_set_enable_developer_extras(settings.get(), with_inspector ? TRUE : FALSE);
     webkit_settings_set_enable_javascript(settings.get(), TRUE);
     return settings;
 }
