@@ -79,8 +79,9 @@ def wayland(scale: int) -> None:
         title_bar = frame.height - INNER[1]
         assert frame.width == INNER[0] and 20 <= title_bar <= 80, (frame, "a title bar drawn by GTK")
         # The last minimum the shell gave the compositor (GTK sends it again whenever the window's size changes).
+        # libwayland writes an object as "xdg_toplevel@23" up to 1.22 (Debian 12), "xdg_toplevel#23" from 1.23.
         minimums = [tuple(int(v) for v in m.groups()) for line in shell.stderr_lines
-                    if (m := re.search(r"xdg_toplevel@\d+\.set_min_size\((\d+), (\d+)\)", line))]
+                    if (m := re.search(r"xdg_toplevel[@#]\d+\.set_min_size\((\d+), (\d+)\)", line))]
         assert minimums, "the shell never gave the compositor a minimum size"
         assert minimums[-1] == (MINIMUM[0], MINIMUM[1] + title_bar), (minimums, title_bar)
         assert not [line for line in shell.stderr_lines if "set_max_size(" in line and "set_max_size(0, 0)" not in line]
