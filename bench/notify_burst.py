@@ -2,11 +2,11 @@
 """The shell's main thread while the product page sends bursts of notifications: its longest stretch held without
 a break (read from outside; see tests/e2e/main_thread.py), in each of BURSTS bursts of CALLS `notify` calls sent at
 once (not awaited one by one), watched from the burst's start until the notification server holds every
-notification of it. Beside it the same bursts of the page bridge's trivial call ('plugin:app|name'), in the same
-run. The server is dunst on the private session bus, paused so that thousands of notifications queue instead of
-covering the screen; every notification has its own title (dunst would stack identical ones). Bar: <= 100 ms, so
-the window keeps repainting and taking input; and the server receives every notification. Printed, never
-asserted.
+notification of it. Beside it the same bursts of a trivial granted call answered on the main thread
+('plugin:notification|is_permission_granted'), in the same run. The server is dunst on the private session bus,
+paused so that thousands of notifications queue instead of covering the screen; every notification has its own
+title (dunst would stack identical ones). Bar: <= 100 ms, so the window keeps repainting and taking input; and the
+server receives every notification. Printed, never asserted.
 
     bench/notify_burst.py --shell BIN --cert PEM --key PEM --origin https://brivant.localhost:47443 [--calls N]
 
@@ -35,7 +35,7 @@ PAGE = """<!doctype html><html><body><script>
 const api = window.brivantDesktop;
 const calls = %(calls)d;
 const kinds = {
-  trivial: () => api.invoke('plugin:app|name'),
+  trivial: () => api.invoke('plugin:notification|is_permission_granted'),
   notify: (burst, i) => api.invoke('plugin:notification|notify',
                                    {options: {title: `Burst ${burst} #${i}`, body: 'Notification burst'}}),
 };
@@ -72,7 +72,7 @@ def main() -> int:
     arrived: list[int] = []
     with Origin(origin=args.origin, cert=args.cert, key=args.key) as origin, Session() as session:
         configure_dunst(session)
-        session.launch("dunst")
+        # The bus starts dunst for this first call (a second one started by hand could take the name from it halfway).
         session.wait_until(lambda: session.run(["dunstctl", "set-paused", "true"], check=False).returncode == 0, 20,
                            "dunst to serve the bus")
         watch: dict[str, BusyRuns] = {}
@@ -80,6 +80,7 @@ def main() -> int:
         shell = None
 
         def go(request) -> str:
+            print(f"notify burst bench: {request.path}", file=sys.stderr, flush=True)
             with lock:
                 watch["runs"] = BusyRuns(shell.pid).__enter__()
             return "ok"

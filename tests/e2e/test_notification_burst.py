@@ -14,7 +14,7 @@ CALLS = 1000
 
 with Origin() as origin, Session() as session:
     configure_dunst(session)
-    session.launch("dunst")
+    # The bus starts dunst for this first call (a second one started by hand could take the name from it halfway).
     session.wait_until(lambda: session.run(["dunstctl", "set-paused", "true"], check=False).returncode == 0, 20,
                        "dunst to serve the bus")
     origin.route("/", page(f"""<script>
