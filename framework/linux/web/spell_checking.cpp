@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/spelling/spelling_dictionaries.hpp"
+#include "framework/linux/gobject_ptr.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -61,21 +62,35 @@ std::vector<std::string> user_languages() {
 
 }  // namespace
 
-void enable_spell_checking(WebKitWebContext* context, const Trace& trace) {
-    const auto dictionaries = spelling::dictionaries_for(user_languages(), installed_dictionaries());
-    std::vector<const char*> names;
-    std::string listed;
-    for (const auto& dictionary : dictionaries) {
-        names.push_back(dictionary.c_str());
-        listed += (listed.empty() ? "" : ",") + dictionary;
-    }
-    names.push_back(nullptr);
-    // With no list the engine would fall back to a language of its own choosing.
-    if (!dictionaries.empty()) {
-        webkit_web_context_set_spell_checking_languages(context, names.data());
-        webkit_web_context_set_spell_checking_enabled(context, TRUE);
-    }
-    trace.line("spell-checking", listed);
+void enable_spell_checking(WebKitWebContext* context, TaskRuntime& tasks, const Trace& trace) {
+    struct Loaded {
+        GObjectPtr<WebKitWebContext> context;  // released on the main thread, where the engine lives
+        std::vector<std::string> dictionaries;
+    };
+    tasks.spawn(
+        [context = GObjectPtr<WebKitWebContext>::ref(context), languages = user_languages()]() mutable {
+            auto dictionaries = spelling::dictionaries_for(languages, installed_dictionaries());
+            // With no list the engine would fall back to a language of its own choosing.
+            if (!dictionaries.empty()) {
+                std::vector<const char*> names;
+                for (const auto& dictionary : dictionaries) {
+                    names.push_back(dictionary.c_str());
+                }
+                names.push_back(nullptr);
+                webkit_web_context_set_spell_checking_languages(context.get(), names.data());
+            }
+            return Loaded{.context = std::move(context), .dictionaries = std::move(dictionaries)};
+        },
+        [trace](Loaded loaded) {
+            std::string listed;
+            for (const auto& dictionary : loaded.dictionaries) {
+                listed += (listed.empty() ? "" : ",") + dictionary;
+            }
+            if (!loaded.dictionaries.empty()) {
+                webkit_web_context_set_spell_checking_enabled(loaded.context.get(), TRUE);
+            }
+            trace.line("spell-checking", listed);
+        });
 }
 
 }  // namespace fw::gtk

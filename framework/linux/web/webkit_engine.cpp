@@ -17,11 +17,6 @@ class WebKitEngine final : public WebEngine {
         : downloads_(std::move(downloads)), session_(std::move(session)), trace_(trace) {}
     WebKitEngine(const WebKitEngine&) = delete;
     WebKitEngine& operator=(const WebKitEngine&) = delete;
-    ~WebKitEngine() override {
-        if (spell_checking_source_ != 0) {
-            g_source_remove(spell_checking_source_);
-        }
-    }
 
     std::unique_ptr<EngineWebview> create_webview(const WindowConfig& config, const AppHandle& app) override {
         // The page's host is resolved by the network process while the webview and its web process start.
@@ -30,13 +25,10 @@ class WebKitEngine final : public WebEngine {
         }
         auto webview = std::make_unique<LinuxWebview>(config.options, session_, app);
         if (!spell_checking_asked_) {
-            // Loading the dictionaries holds the main thread for a while (hundreds of milliseconds for a
-            // large one), so it comes once the first page has loaded and drawn, not before it.
+            // The dictionaries are loaded on a worker, which would compete with the first page for the
+            // processors: they come once that page has loaded.
             spell_checking_asked_ = true;
-            webview->when_first_load_ends([this] {
-                spell_checking_source_ =
-                    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, enable_spell_checking_now, this, nullptr);
-            });
+            webview->when_first_load_ends([this, app] { enable_spell_checking(session_.context(), app.tasks(), trace_); });
         }
         if (!test_certificate_trusted_) {
             // A test build's certificate is trusted once the first page has been asked for rather than before:
@@ -53,19 +45,11 @@ class WebKitEngine final : public WebEngine {
     }
 
   private:
-    static gboolean enable_spell_checking_now(gpointer self) noexcept {
-        auto* engine = static_cast<WebKitEngine*>(self);
-        engine->spell_checking_source_ = 0;
-        enable_spell_checking(engine->session_.context(), engine->trace_);
-        return G_SOURCE_REMOVE;
-    }
-
     std::unique_ptr<DownloadLanding> downloads_;  // outlives the session, whose downloads it handles
     WebSession session_;
     bool test_certificate_trusted_ = false;  // test builds; release builds have no certificate to trust
     Trace trace_;
     bool spell_checking_asked_ = false;
-    guint spell_checking_source_ = 0;
 };
 
 }  // namespace
