@@ -1,0 +1,269 @@
+"""A screen reader's view of one application: reads and operates it through AT-SPI on the accessibility bus of the
+session it runs in, and prints what it found as JSON, one line per step.
+
+Runs with the system's Python, which has the distribution's AT-SPI bindings (python3-pyatspi), whatever Python
+runs the tests:
+
+    /usr/bin/python3 atspi_client.py <pid> '<steps as JSON>'
+
+Like a screen reader it registers its event listeners before it looks at anything (toolkits and engines may only
+build and announce their trees once someone listens). Each step names a node by its role and name, searched under
+the application whose process is <pid>, and waits for it up to the step's "timeout" (seconds, default 60):
+
+    {"op": "path", "match": M}      the roles and names from the application down to the node
+    {"op": "tree", "match": M}      the node's subtree: {"role", "name", "children"}
+    {"op": "node", "match": M}      the node: role, name, states, action names, text, child count
+    {"op": "activate", "match": M, "action": NAME}   runs the node's action NAME (the first when not given)
+    {"op": "focus", "match": M}     prints {"op": "focus", "listening": true}, then waits for a focus event whose
+                                    source matches; the event's source and every focus event seen
+    {"op": "text", "match": M}      the names and texts of the node's subtree, in reading order
+
+M is {"role": "push button", "name": "OK"} (role names are AT-SPI's with spaces), "name_re" instead of "name" for
+a regular expression (re.search), and optionally "within": another M the node must lie under. Each result line
+repeats the step's "op" (and its "id" when given). A step that fails prints {"op", "error"} and ends the client
+with status 1.
+"""
+
+from __future__ import annotations
+
+import json
+import re
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+MAX_DEPTH = 60
+MAX_NODES = 5000
+
+
+class StepFailed(RuntimeError):
+    pass
+
+
+def emit(result: dict) -> None:
+    print(json.dumps(result, ensure_ascii=False), flush=True)
+
+
+def role_of(node) -> str:
+    # The enum's nickname, spaces for dashes: the same on every release ("push button", "document web").
+    return node.get_role().value_nick.replace("-", " ")
+
+
+def name_of(node) -> str:
+    return node.get_name() or ""
+
+
+def matches(node, match: dict) -> bool:
+    if "role" in match and role_of(node) != match["role"]:
+        return False
+    if "name" in match and name_of(node) != match["name"]:
+        return False
+    if "name_re" in match and not re.search(match["name_re"], name_of(node)):
+        return False
+    return True
+
+
+def children_of(node) -> list:
+    found = []
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def describe(match: dict) -> str:
+    text = f"{match.get('role', 'any role')} {match.get('name', match.get('name_re', ''))!r}"
+    if "within" in match:
+        text += f" within {describe(match['within'])}"
+    return text
+
+
+class Reader:
+    def __init__(self, pid: int) -> None:
+        self.pid = pid
+        self.focus_events: list[dict] = []
+        self._listening_for: dict | None = None
+        self._focused = None
+        # First of all, as a screen reader does.
+        pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._on_other, "object:children-changed", "document:load-complete",
+                                               "window:activate")
+
+    # --- events ----------------------------------------------------------------------------------------------------
+
+    def _on_focus(self, event) -> None:
+        if not event.detail1:
+            return
+        try:
+            seen = {"role": role_of(event.source), "name": name_of(event.source)}
+        except GLib.Error:
+            return
+        self.focus_events.append(seen)
+        if self._listening_for is not None and self._focused is None and matches(event.source,
+                                                                                 self._listening_for):
+            self._focused = seen
+
+    def _on_other(self, _event) -> None:
+        pass  # heard so that the application knows someone listens; the tree is read directly
+
+    def pump(self, seconds: float) -> None:
+        context = GLib.MainContext.default()
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if not context.iteration(False):
+                time.sleep(0.02)
+
+    def wait(self, what: str, condition, timeout: float):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if result is not None:
+                return result
+            if time.monotonic() >= deadline:
+                raise StepFailed(f"no {what} after {timeout} s")
+            self.pump(0.2)
+
+    # --- the tree --------------------------------------------------------------------------------------------------
+
+    def application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children_of(desktop):
+            try:
+                if app.get_process_id() == self.pid:
+                    app.clear_cache()
+                    return app
+            except GLib.Error:
+                continue
+        return None
+
+    def walk(self, root, depth: int = 0, path: tuple = ()):
+        """(node, path of its ancestors' descriptions) for the subtree of root, depth first, in child order."""
+        stack = [(root, path)]
+        seen = 0
+        while stack:
+            node, above = stack.pop()
+            seen += 1
+            if seen > MAX_NODES or len(above) > MAX_DEPTH:
+                return
+            yield node, above
+            try:
+                here = (*above, node)
+                stack.extend((child, here) for child in reversed(children_of(node)))
+            except GLib.Error:
+                continue
+
+    def find(self, match: dict, root=None):
+        """The first node (depth first) matching `match` under root (the application), with its ancestors."""
+        if root is None:
+            root = self.application()
+            if root is None:
+                return None
+        within = match.get("within")
+        if within is not None:
+            outer = self.find(within, root)
+            if outer is None:
+                return None
+            found = self.find({k: v for k, v in match.items() if k != "within"}, outer[0])
+            return (found[0], (*outer[1], outer[0], *found[1][1:])) if found else None
+        for node, above in self.walk(root):
+            try:
+                if matches(node, match):
+                    return node, above
+            except GLib.Error:
+                continue
+        return None
+
+    def wait_for(self, match: dict, timeout: float):
+        return self.wait(describe(match), lambda: self.find(match), timeout)
+
+    def subtree(self, node) -> dict:
+        def build(current, depth: int) -> dict:
+            entry = {"role": role_of(current), "name": name_of(current)}
+            if depth < MAX_DEPTH:
+                entry["children"] = [build(child, depth + 1) for child in children_of(current)]
+            return entry
+
+        return build(node, 0)
+
+    @staticmethod
+    def text_of(node) -> str | None:
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            return None
+        return text.getText(0, text.characterCount)
+
+    @staticmethod
+    def actions_of(node) -> list[str]:
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            return []
+        return [action.getName(index) for index in range(action.nActions)]
+
+    def details(self, node) -> dict:
+        states = node.get_state_set()
+        return {"role": role_of(node), "name": name_of(node), "actions": self.actions_of(node),
+                "text": self.text_of(node), "child_count": node.get_child_count(),
+                "states": sorted(pyatspi.stateToString(state) for state in states.getStates())}
+
+    # --- steps -----------------------------------------------------------------------------------------------------
+
+    def run(self, step: dict) -> dict:
+        match = step.get("match", {})
+        timeout = float(step.get("timeout", 60))
+        op = step["op"]
+        if op == "focus":
+            self._listening_for, self._focused = match, None
+            emit({"op": op, **({"id": step["id"]} if "id" in step else {}), "listening": True})
+            focused = self.wait(f"focus event on {describe(match)}", lambda: self._focused, timeout)
+            return {"focused": focused, "focus_events": self.focus_events}
+        node, above = self.wait_for(match, timeout)
+        if op == "path":
+            return {"path": [{"role": role_of(n), "name": name_of(n)} for n in (*above, node)]}
+        if op == "tree":
+            return {"tree": self.subtree(node)}
+        if op == "node":
+            return {"node": self.details(node)}
+        if op == "text":
+            texts = []
+            for current, _ in self.walk(node):
+                for piece in (name_of(current), self.text_of(current)):
+                    if piece and piece.strip() and (not texts or texts[-1] != piece):
+                        texts.append(piece)
+            return {"texts": texts}
+        if op == "activate":
+            names = self.actions_of(node)
+            if not names:
+                raise StepFailed(f"{describe(match)} offers no action")
+            wanted = step.get("action")
+            if wanted is not None and wanted not in names:
+                raise StepFailed(f"{describe(match)} has no action {wanted!r}: {names}")
+            index = names.index(wanted) if wanted is not None else 0
+            done = node.queryAction().doAction(index)
+            return {"actions": names, "done": bool(done), "node": {"role": role_of(node), "name": name_of(node)}}
+        raise StepFailed(f"unknown step {op!r}")
+
+
+def main() -> int:
+    pid, steps = int(sys.argv[1]), json.loads(sys.argv[2])
+    reader = Reader(pid)
+    for step in steps:
+        head = {"op": step["op"], **({"id": step["id"]} if "id" in step else {})}
+        try:
+            emit({**head, **reader.run(step)})
+        except (StepFailed, GLib.Error) as error:
+            emit({**head, "error": str(error)})
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
