@@ -13,7 +13,8 @@ the application whose process is <pid>, and waits for it up to the step's "timeo
     {"op": "path", "match": M}      the roles and names from the application down to the node
     {"op": "tree", "match": M}      the node's subtree: {"role", "name", "children"}
     {"op": "node", "match": M}      the node: role, name, states, action names, text, child count
-    {"op": "activate", "match": M, "action": NAME}   runs the node's action NAME (the first when not given)
+    {"op": "activate", "match": M, "action": NAME}   runs the node's action NAME (the first when not given);
+                                    "done" is its answer, None when the answer was lost ("reply_lost")
     {"op": "focus", "match": M}     prints {"op": "focus", "listening": true}, then waits for a focus event whose
                                     source matches; the event's source and every focus event seen
     {"op": "text", "match": M}      the names and texts of the node's subtree, in reading order
@@ -247,8 +248,15 @@ class Reader:
             if wanted is not None and wanted not in names:
                 raise StepFailed(f"{describe(match)} has no action {wanted!r}: {names}")
             index = names.index(wanted) if wanted is not None else 0
-            done = node.queryAction().doAction(index)
-            return {"actions": names, "done": bool(done), "node": {"role": role_of(node), "name": name_of(node)}}
+            result = {"actions": names, "node": {"role": role_of(node), "name": name_of(node)}}
+            try:
+                result["done"] = bool(node.queryAction().doAction(index))
+            except GLib.Error as error:
+                # A button that closes its own dialog may take the dialog's objects with it before the toolkit
+                # answers (GTK 4.8): the press happened, the answer is lost. What the press did is for the test
+                # to see in the application.
+                result["done"], result["reply_lost"] = None, str(error)
+            return result
         raise StepFailed(f"unknown step {op!r}")
 
 
