@@ -29,6 +29,8 @@ CONFIRM = "Obrisati izveštaj?"
 ALERT = "Izveštaj je sačuvan."
 
 APP = {"role": "frame", "name": "Brivant"}
+# The window's own objects, not the page's: while a script dialog is up the page's process answers nothing.
+APP_OWN = {**APP, "own_process": True}
 DOCUMENT = {"role": "document web", "name": TITLE, "within": APP}
 
 
@@ -38,7 +40,7 @@ def in_document(role: str, name: str) -> dict:
 
 def button(name_re: str, within: dict) -> dict:
     """A push button by its label: GTK's labels with a mnemonic ("_OK") may read it in the name too."""
-    return {"role": "push button", "name_re": rf"(^|[\s_]){name_re}$", "within": within}
+    return {"role": "button", "name_re": rf"(^|[\s_]){name_re}$", "within": within}
 
 
 PAGE_GTK = (4, 14)
@@ -101,7 +103,7 @@ def check_product_page(origin: Origin, session: Session, reader: ScreenReader, s
         "\nbare:\n" + format_tree(bare_tree["tree"]))
 
     # Pressed through the Action interface, as a screen reader's user does: the page sees the click.
-    (pressed,) = reader.run(shell.pid, [{"op": "activate", "match": in_document("push button", BUTTON)}])
+    (pressed,) = reader.run(shell.pid, [{"op": "activate", "match": in_document("button", BUTTON)}])
     assert pressed["done"] is not False, pressed
     assert origin.wait_report("clicked", 30) is True
     print(f"shell: {BUTTON!r} pressed through its action {pressed['actions'][0]!r}")
@@ -124,23 +126,24 @@ def check_dialogs(origin: Origin, session: Session, reader: ScreenReader, shell,
     # The page's confirm: its question read, answered with OK through AT-SPI.
     gates.open("confirm")
     text, answered = reader.run(shell.pid, [
-        {"op": "text", "match": {"role": "label", "name": CONFIRM, "within": APP}},
-        {"op": "activate", "match": button("OK", APP)},
+        {"op": "text", "match": {"role": "label", "name": CONFIRM, "within": APP_OWN}},
+        {"op": "activate", "match": button("OK", APP_OWN)},
     ])
     assert text["texts"] == [CONFIRM], text
     assert answered["done"] is not False, answered
     assert origin.wait_report("confirm", 30) is True
     # The alert: its text read, closed through AT-SPI.
     gates.open("alert")
-    (text,) = reader.run(shell.pid, [{"op": "text", "match": {"role": "label", "name": ALERT, "within": APP}}])
+    (text,) = reader.run(shell.pid, [{"op": "text", "match": {"role": "label", "name": ALERT, "within": APP_OWN}}])
     assert text["texts"] == [ALERT], text
-    reader.run(shell.pid, [{"op": "activate", "match": button("(Close|OK)", APP)}])
+    reader.run(shell.pid, [{"op": "activate", "match": button("(Close|OK)", APP_OWN)}])
     assert origin.wait_report("alert", 30) == "returned"
     print(f"shell: the confirm {CONFIRM!r} and the alert {ALERT!r} read and answered")
 
     # The folder chooser: a window of its own beside the frame, its buttons named; cancelled through AT-SPI.
     gates.open("pick")
-    (path,) = reader.run(shell.pid, [{"op": "path", "match": button("Cancel", {"role": "application"})}])
+    anywhere = {"role": "application", "own_process": True}
+    (path,) = reader.run(shell.pid, [{"op": "path", "match": button("Cancel", anywhere)}])
     window = path["path"][1]
     assert path["path"][0]["role"] == "application" and window != {"role": "frame", "name": "Brivant"}, path
     chooser = {"role": window["role"], "name": window["name"]}
@@ -182,21 +185,22 @@ if page_exposed:
             shell = launch(session)
             product = origin.url("/")
             # The shell tries again by itself, 2 s after the first offline page, then 4, 8, ... s: the press is
-            # made on a page with a countdown of 8 s or more, and must be what loads the product page.
+            # made on a page with a countdown of 16 s, and must be what loads the product page.
             shown = wait_offline(shell, "unreachable", 90)
-            while int(re.search(r"&retry=(\d+)", shown.text).group(1)) < 8:
+            while int(re.search(r"&retry=(\d+)", shown.text).group(1)) < 16:
                 shown = wait_offline(shell, "unreachable", 60, since=shown.index + 1)
             offline = {"role": "document web", "name": "Brivant", "within": APP}
-            retry = {"role": "push button", "name": "Pokušaj ponovo", "within": offline}
-            (node,) = reader.run(shell.pid, [{"op": "node", "match": retry}])
-            assert node["node"]["actions"], node
+            retry = {"role": "button", "name": "Pokušaj ponovo", "within": offline}
+            text, node = reader.run(shell.pid, [{"op": "text", "match": offline}, {"op": "node", "match": retry}])
+            assert "Server Brivant trenutno nije dostupan." in text["texts"], text
+            assert node["node"]["actions"] and "sensitive" in node["node"]["states"], node
             origin.start()
             (pressed,) = reader.run(shell.pid, [{"op": "activate", "match": retry}])
             assert pressed["done"] is not False, pressed
             loaded = wait_loaded(shell, product, 60, since=shown.index)
             own = [line for line in shell.stderr_lines[shown.index:loaded.index] if line.startswith(f"{TRACE}retry ")]
             assert not own, f"the shell tried again by itself before the press: {own}"
-            print(f"offline page: {node['node']}")
+            print(f"offline page: {text['texts']}; {node['node']}")
     finally:
         origin.stop()
 

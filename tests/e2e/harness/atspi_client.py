@@ -19,8 +19,10 @@ the application whose process is <pid>, and waits for it up to the step's "timeo
                                     source matches; the event's source and every focus event seen
     {"op": "text", "match": M}      the names and texts of the node's subtree, in reading order
 
-M is {"role": "push button", "name": "OK"} (role names are AT-SPI's with spaces), "name_re" instead of "name" for
-a regular expression (re.search), and optionally "within": another M the node must lie under. Each result line
+M is {"role": "button", "name": "OK"} (role names are AT-SPI's with spaces, by enum name or nickname),
+"name_re" instead of "name" for a regular expression (re.search), optionally "within": another M the node must
+lie under, and "own_process": true to search only the application's own objects, not what another process embeds
+in them (a page whose web process is held by a modal dialog answers nothing until the dialog closes). Each result line
 repeats the step's "op" (and its "id" when given). A step that fails prints {"op", "error"} and ends the client
 with status 1.
 """
@@ -51,9 +53,33 @@ def emit(result: dict) -> None:
     print(json.dumps(result, ensure_ascii=False), flush=True)
 
 
+def _role_names() -> dict[str, int]:
+    # Each role by its enum name and by its nickname, spaces for dashes: releases rename some nicknames (a push
+    # button's is "push-button" in AT-SPI 2.46, "button" in 2.56, its enum renamed alike: see RENAMED).
+    names: dict[str, int] = {}
+    for value, role in Atspi.Role.__enum_values__.items():
+        names.setdefault(role.value_nick.replace("-", " "), value)
+        names.setdefault(role.value_name.removeprefix("ATSPI_ROLE_").lower().replace("_", " "), value)
+    return names
+
+
+ROLES = _role_names()
+
+
 def role_of(node) -> str:
-    # The enum's nickname, spaces for dashes: the same on every release ("push button", "document web").
+    """The role's nickname as this release has it ("push button" or "button", "document web")."""
     return node.get_role().value_nick.replace("-", " ")
+
+
+# Roles AT-SPI renamed: either name finds the role on every release.
+RENAMED = {"button": "push button", "push button": "button"}
+
+
+def role_value(name: str) -> int:
+    for candidate in (name, RENAMED.get(name)):
+        if candidate in ROLES:
+            return ROLES[candidate]
+    raise StepFailed(f"no role {name!r} in this AT-SPI")
 
 
 def name_of(node) -> str:
@@ -61,7 +87,7 @@ def name_of(node) -> str:
 
 
 def matches(node, match: dict) -> bool:
-    if "role" in match and role_of(node) != match["role"]:
+    if "role" in match and int(node.get_role()) != role_value(match["role"]):
         return False
     if "name" in match and name_of(node) != match["name"]:
         return False
@@ -93,23 +119,23 @@ class Reader:
         self._listening_for: dict | None = None
         self._focused = None
         # First of all, as a screen reader does.
-        pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused", "focus:")
         pyatspi.Registry.registerEventListener(self._on_other, "object:children-changed", "document:load-complete",
                                                "window:activate")
 
     # --- events ----------------------------------------------------------------------------------------------------
 
     def _on_focus(self, event) -> None:
-        if not event.detail1:
+        if event.type.startswith("object:state-changed") and not event.detail1:
             return
         try:
-            seen = {"role": role_of(event.source), "name": name_of(event.source)}
+            seen = {"role": role_of(event.source), "name": name_of(event.source), "event": str(event.type)}
         except GLib.Error:
             return
         self.focus_events.append(seen)
         if self._listening_for is not None and self._focused is None and matches(event.source,
                                                                                  self._listening_for):
-            self._focused = seen
+            self._focused = {"role": seen["role"], "name": seen["name"]}
 
     def _on_other(self, _event) -> None:
         pass  # heard so that the application knows someone listens; the tree is read directly
@@ -144,8 +170,9 @@ class Reader:
                 continue
         return None
 
-    def walk(self, root, depth: int = 0, path: tuple = ()):
-        """(node, path of its ancestors' descriptions) for the subtree of root, depth first, in child order."""
+    def walk(self, root, path: tuple = (), own_process: bool = False):
+        """(node, its ancestors) for the subtree of root, depth first, in child order; with own_process, only
+        nodes of the application's own process (what another process embeds, a web page, is left out)."""
         stack = [(root, path)]
         seen = 0
         while stack:
@@ -153,6 +180,11 @@ class Reader:
             seen += 1
             if seen > MAX_NODES or len(above) > MAX_DEPTH:
                 return
+            try:
+                if own_process and node.get_process_id() != self.pid:
+                    continue
+            except GLib.Error:
+                continue
             yield node, above
             try:
                 here = (*above, node)
@@ -171,9 +203,11 @@ class Reader:
             outer = self.find(within, root)
             if outer is None:
                 return None
-            found = self.find({k: v for k, v in match.items() if k != "within"}, outer[0])
+            inner = {k: v for k, v in match.items() if k != "within"}
+            inner.setdefault("own_process", bool(within.get("own_process")))
+            found = self.find(inner, outer[0])
             return (found[0], (*outer[1], outer[0], *found[1][1:])) if found else None
-        for node, above in self.walk(root):
+        for node, above in self.walk(root, own_process=bool(match.get("own_process"))):
             try:
                 if matches(node, match):
                     return node, above
@@ -224,7 +258,10 @@ class Reader:
         if op == "focus":
             self._listening_for, self._focused = match, None
             emit({"op": op, **({"id": step["id"]} if "id" in step else {}), "listening": True})
-            focused = self.wait(f"focus event on {describe(match)}", lambda: self._focused, timeout)
+            try:
+                focused = self.wait(f"focus event on {describe(match)}", lambda: self._focused, timeout)
+            except StepFailed as error:
+                raise StepFailed(f"{error}; focus events seen: {self.focus_events}") from None
             return {"focused": focused, "focus_events": self.focus_events}
         node, above = self.wait_for(match, timeout)
         if op == "path":
@@ -235,7 +272,7 @@ class Reader:
             return {"node": self.details(node)}
         if op == "text":
             texts = []
-            for current, _ in self.walk(node):
+            for current, _ in self.walk(node, own_process=bool(match.get("own_process"))):
                 for piece in (name_of(current), self.text_of(current)):
                     if piece and piece.strip() and (not texts or texts[-1] != piece):
                         texts.append(piece)
