@@ -112,14 +112,13 @@ def check_product_page(origin: Origin, session: Session, reader: ScreenReader, s
         print("left out on Wayland: pressing Tab (no program outside the compositor can send it a key)")
         return
     window = session.find_window("^Brivant$", 30, pid=shell.pid)
-    listening = reader.start(shell.pid, [{"op": "focus", "match": in_document("link", LINK)}])
-    listening.wait_listening()
     origin.wait_report("focus-save", 30)  # the page's own focus is on the button, where Tab starts
+    mark = reader.focus_mark()
     session.key("Tab", window=window)
-    (focus,) = listening.results()
     assert origin.wait_report("focus-link", 30) is True
-    assert focus["focused"] == {"role": "link", "name": LINK}, focus
-    print(f"shell: Tab moved the focus to {focus['focused']}")
+    focus = reader.wait_focus("link", LINK, mark)
+    assert focus["pid"] != shell.pid, f"the focus event came from the shell's process, not the page's: {focus}"
+    print(f"shell: Tab moved the focus to {focus}")
 
 
 def check_dialogs(origin: Origin, session: Session, reader: ScreenReader, shell, gates: Gates) -> None:

@@ -4,6 +4,7 @@ screen reader's client on it (atspi_client.py, run with the system's Python and 
 from __future__ import annotations
 
 import json
+import re
 import shutil
 from pathlib import Path
 
@@ -67,13 +68,6 @@ class ScreenReaderRun:
     def __init__(self, process: Process) -> None:
         self.process = process
 
-    def wait_listening(self, timeout: float = 120) -> None:
-        """Waits until a "focus" step listens for its focus event (the test then moves the focus)."""
-        line = self.process.wait_stdout(r'^\{"op": "(focus", ("id": [^,]*, )?"listening": true|[^"]*", .*"error")',
-                                        timeout)
-        if "error" in line.text:
-            raise ClientFailed(f"screen reader: {line.text}\n{self.process.tail()}")
-
     def results(self, timeout: float = 180) -> list[dict]:
         """Every step's result, once the client has finished; ClientFailed when a step failed."""
         self.process.wait_exit(timeout)
@@ -85,10 +79,29 @@ class ScreenReaderRun:
 
 
 class ScreenReader:
-    """Reads applications of the session through its accessibility bus (an AccessibilityBus started first)."""
+    """Reads applications of the session through its accessibility bus (an AccessibilityBus started first).
+
+    Construct it before the application starts: like a screen reader that runs all along, it registers its event
+    listeners at once (a sandboxed web process learns of listeners only when it starts, and otherwise sends no
+    events of its page) and records every focus event from then on."""
 
     def __init__(self, session: Session) -> None:
         self.session = session
+        self.listener = session.launch(SYSTEM_PYTHON, [str(CLIENT), "--listen"])
+        self.listener.wait_stdout(r'^\{"listening": true\}$', 60)
+
+    def focus_mark(self) -> int:
+        """Where the focus events heard so far end: pass it to wait_focus to wait only for later ones."""
+        return len(self.listener.stdout_lines)
+
+    def wait_focus(self, role: str, name: str, since: int, timeout: float = 60) -> dict:
+        """The first focus event after `since` on a node with this role and name: {"focus", "event", "pid"}."""
+        wanted = json.dumps({"focus": {"role": role, "name": name}}, ensure_ascii=False)[:-1]
+        try:
+            return json.loads(self.listener.wait_stdout(rf"^{re.escape(wanted)}", timeout, since=since).text)
+        except TimeoutError:
+            heard = self.listener.stdout_lines[since:]
+            raise TimeoutError(f"no focus event on {role} {name!r} in {timeout} s; heard: {heard}") from None
 
     def start(self, pid: int, steps: list[dict]) -> ScreenReaderRun:
         return ScreenReaderRun(self.session.launch(SYSTEM_PYTHON, [str(CLIENT), str(pid), json.dumps(steps)]))

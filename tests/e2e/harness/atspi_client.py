@@ -4,19 +4,20 @@ session it runs in, and prints what it found as JSON, one line per step.
 Runs with the system's Python, which has the distribution's AT-SPI bindings (python3-pyatspi), whatever Python
 runs the tests:
 
+    /usr/bin/python3 atspi_client.py --listen
     /usr/bin/python3 atspi_client.py <pid> '<steps as JSON>'
 
-Like a screen reader it registers its event listeners before it looks at anything (toolkits and engines may only
-build and announce their trees once someone listens). Each step names a node by its role and name, searched under
-the application whose process is <pid>, and waits for it up to the step's "timeout" (seconds, default 60):
+Like a screen reader it registers its event listeners before it looks at anything. With --listen it does only
+that, and prints each focus event as {"focus": {"role", "name"}, "event", "pid"} until it is ended: started before
+the application, it is what tells the application (and a sandboxed web process, which learns of listeners only
+when it starts) that a screen reader listens. Otherwise each step names a node by its role and name, searched
+under the application whose process is <pid>, and waits for it up to the step's "timeout" (seconds, default 60):
 
     {"op": "path", "match": M}      the roles and names from the application down to the node
     {"op": "tree", "match": M}      the node's subtree: {"role", "name", "children"}
     {"op": "node", "match": M}      the node: role, name, states, action names, text, child count
     {"op": "activate", "match": M, "action": NAME}   runs the node's action NAME (the first when not given);
                                     "done" is its answer, None when the answer was lost ("reply_lost")
-    {"op": "focus", "match": M}     prints {"op": "focus", "listening": true}, then waits for a focus event whose
-                                    source matches; the event's source and every focus event seen
     {"op": "text", "match": M}      the names and texts of the node's subtree, in reading order
 
 M is {"role": "button", "name": "OK"} (role names are AT-SPI's with spaces, by enum name or nickname),
@@ -113,11 +114,9 @@ def describe(match: dict) -> str:
 
 
 class Reader:
-    def __init__(self, pid: int) -> None:
+    def __init__(self, pid: int, report_focus: bool = False) -> None:
         self.pid = pid
-        self.focus_events: list[dict] = []
-        self._listening_for: dict | None = None
-        self._focused = None
+        self.report_focus = report_focus
         # First of all, as a screen reader does.
         pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused", "focus:")
         pyatspi.Registry.registerEventListener(self._on_other, "object:children-changed", "document:load-complete",
@@ -126,16 +125,13 @@ class Reader:
     # --- events ----------------------------------------------------------------------------------------------------
 
     def _on_focus(self, event) -> None:
-        if event.type.startswith("object:state-changed") and not event.detail1:
+        if not self.report_focus or (event.type.startswith("object:state-changed") and not event.detail1):
             return
         try:
-            seen = {"role": role_of(event.source), "name": name_of(event.source), "event": str(event.type)}
+            emit({"focus": {"role": role_of(event.source), "name": name_of(event.source)}, "event": str(event.type),
+                  "pid": event.source.get_process_id()})
         except GLib.Error:
-            return
-        self.focus_events.append(seen)
-        if self._listening_for is not None and self._focused is None and matches(event.source,
-                                                                                 self._listening_for):
-            self._focused = {"role": seen["role"], "name": seen["name"]}
+            pass
 
     def _on_other(self, _event) -> None:
         pass  # heard so that the application knows someone listens; the tree is read directly
@@ -255,14 +251,6 @@ class Reader:
         match = step.get("match", {})
         timeout = float(step.get("timeout", 60))
         op = step["op"]
-        if op == "focus":
-            self._listening_for, self._focused = match, None
-            emit({"op": op, **({"id": step["id"]} if "id" in step else {}), "listening": True})
-            try:
-                focused = self.wait(f"focus event on {describe(match)}", lambda: self._focused, timeout)
-            except StepFailed as error:
-                raise StepFailed(f"{error}; focus events seen: {self.focus_events}") from None
-            return {"focused": focused, "focus_events": self.focus_events}
         node, above = self.wait_for(match, timeout)
         if op == "path":
             return {"path": [{"role": role_of(n), "name": name_of(n)} for n in (*above, node)]}
@@ -297,7 +285,16 @@ class Reader:
         raise StepFailed(f"unknown step {op!r}")
 
 
+def listen() -> int:
+    reader = Reader(0, report_focus=True)
+    emit({"listening": True})
+    while True:
+        reader.pump(60)
+
+
 def main() -> int:
+    if sys.argv[1:] == ["--listen"]:
+        return listen()
     pid, steps = int(sys.argv[1]), json.loads(sys.argv[2])
     reader = Reader(pid)
     for step in steps:
