@@ -214,11 +214,12 @@ class Reader:
     def wait_for(self, match: dict, timeout: float):
         return self.wait(describe(match), lambda: self.find(match), timeout)
 
-    def subtree(self, node) -> dict:
+    def subtree(self, node, own_process: bool = False) -> dict:
         def build(current, depth: int) -> dict:
             entry = {"role": role_of(current), "name": name_of(current)}
             if depth < MAX_DEPTH:
-                entry["children"] = [build(child, depth + 1) for child in children_of(current)]
+                entry["children"] = [build(child, depth + 1) for child in children_of(current)
+                                     if not own_process or child.get_process_id() == self.pid]
             return entry
 
         return build(node, 0)
@@ -255,7 +256,7 @@ class Reader:
         if op == "path":
             return {"path": [{"role": role_of(n), "name": name_of(n)} for n in (*above, node)]}
         if op == "tree":
-            return {"tree": self.subtree(node)}
+            return {"tree": self.subtree(node, bool(match.get("own_process")))}
         if op == "node":
             return {"node": self.details(node)}
         if op == "text":
