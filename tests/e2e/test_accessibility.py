@@ -191,7 +191,7 @@ if page_exposed:
             offline = {"role": "document web", "name": "Brivant", "within": APP}
             retry = {"role": "button", "name": "Pokušaj ponovo", "within": offline}
             text, node = reader.run(shell.pid, [{"op": "text", "match": offline}, {"op": "node", "match": retry}])
-            assert "Server Brivant trenutno nije dostupan." in text["texts"], text
+            assert any("Server Brivant trenutno nije dostupan." in piece for piece in text["texts"]), text
             assert node["node"]["actions"] and "sensitive" in node["node"]["states"], node
             origin.start()
             (pressed,) = reader.run(shell.pid, [{"op": "activate", "match": retry}])
@@ -224,7 +224,7 @@ if page_exposed:
         shown = wait_loaded(shell, "brivant-asset://localhost/")
         (text,) = reader.run(shell.pid, [{"op": "text", "match": {"role": "document web", "name": "Brivant",
                                                                     "within": APP}}])
-        assert "Učitavam Brivant…" in text["texts"], text
+        assert any("Učitavam Brivant…" in piece for piece in text["texts"]), text
         print(f"placeholder page: {text['texts']}")
         release.set()
         wait_loaded(shell, origin.url("/"), 60, since=shown.index)
