@@ -18,7 +18,7 @@ from bridge_pages import page
 from gates import Gates, wait_gate
 from harness import Origin, Session, config
 from harness.accessibility import AccessibilityBus, ScreenReader, format_tree
-from recovery import wait_offline
+from recovery import OFFLINE_PAGE
 from shell import TRACE, launch, wait_loaded
 
 TITLE = "Mesečni pregled"
@@ -185,9 +185,11 @@ if page_exposed:
             product = origin.url("/")
             # The shell tries again by itself, 2 s after the first offline page, then 4, 8, ... s: the press is
             # made on a page with a countdown of 16 s, and must be what loads the product page.
-            shown = wait_offline(shell, "unreachable", 90)
+            # (A machine whose only network is loopback, as in a container, says "no-network" instead.)
+            problem = re.compile(rf"^{TRACE}load-finished {re.escape(OFFLINE_PAGE)}\?problem=(unreachable|no-network)&")
+            shown = shell.wait_stderr(problem, 90)
             while int(re.search(r"&retry=(\d+)", shown.text).group(1)) < 16:
-                shown = wait_offline(shell, "unreachable", 60, since=shown.index + 1)
+                shown = shell.wait_stderr(problem, 60, since=shown.index + 1)
             offline = {"role": "document web", "name": "Brivant", "within": APP}
             retry = {"role": "button", "name": "Pokušaj ponovo", "within": offline}
             text, node = reader.run(shell.pid, [{"op": "text", "match": offline}, {"op": "node", "match": retry}])
