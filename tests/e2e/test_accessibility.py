@@ -193,7 +193,9 @@ if page_exposed:
             offline = {"role": "document web", "name": "Brivant", "within": APP}
             retry = {"role": "button", "name": "Pokušaj ponovo", "within": offline}
             text, node = reader.run(shell.pid, [{"op": "text", "match": offline}, {"op": "node", "match": retry}])
-            assert any("Server Brivant trenutno nije dostupan." in piece for piece in text["texts"]), text
+            message = {"unreachable": "Server Brivant trenutno nije dostupan.",
+                       "no-network": "Računar trenutno nije povezan na internet."}[shown.group(1)]
+            assert any(message in piece for piece in text["texts"]), text
             assert node["node"]["actions"] and "sensitive" in node["node"]["states"], node
             origin.start()
             (pressed,) = reader.run(shell.pid, [{"op": "activate", "match": retry}])
