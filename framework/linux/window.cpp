@@ -50,6 +50,9 @@ void LinuxWindow::attach_webview(const WindowConfig& config, WebEngine& engine, 
     trace_ = app.trace();
     webview_ = engine.create_webview(config, app);
     gtk_window_set_child(window_.get(), webview_->widget());
+    // The window chose its focus when it was shown, before the page came: the page takes it, so that keys (Tab
+    // first of all) and a screen reader's focus go to the page rather than to nothing.
+    gtk_widget_grab_focus(webview_->widget());
     content_size_.hold(webview_->widget());
     webview_->navigate(config.url);
 }

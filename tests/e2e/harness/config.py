@@ -58,6 +58,11 @@ def debug_build() -> bool:
     return given("BRIVANT_DEBUG_BUILD") == "1"
 
 
+def gtk_version() -> tuple[int, ...]:
+    """The version of GTK the build compiled against (BRIVANT_GTK_VERSION, e.g. "4.8.3"), as numbers."""
+    return tuple(int(part) for part in _required("BRIVANT_GTK_VERSION").split("."))
+
+
 def source_dir() -> str:
     return _required("BRIVANT_SOURCE_DIR")
 
