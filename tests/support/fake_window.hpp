@@ -4,6 +4,7 @@
 // "token:<activation token>", "focus", "navigate <href>". Events delivered to the page are kept as JSON.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@ struct WindowState {
     double scale_factor = 1.0;
     WindowFlags flags;
     Theme theme = Theme::light;
+    std::optional<RememberedWindow> remembered;
 };
 
 class FakeWindow final : public Window {
@@ -46,6 +48,7 @@ class FakeWindow final : public Window {
     double scale_factor() const override { return state_.scale_factor; }
     WindowFlags flags() const override { return state_.flags; }
     Theme theme() const override { return state_.theme; }
+    std::optional<RememberedWindow> to_remember() const override { return state_.remembered; }
 
   private:
     void record(std::string request) {
