@@ -26,6 +26,14 @@ int title_bar_height(GtkWindow* window) noexcept {
     return height;
 }
 
+gboolean maximize_once_shown(GtkWidget* window, GdkFrameClock* /*clock*/, gpointer /*data*/) noexcept {
+    if (gtk_widget_get_width(window) <= 0) {
+        return G_SOURCE_CONTINUE;
+    }
+    gtk_window_maximize(GTK_WINDOW(window));
+    return G_SOURCE_REMOVE;
+}
+
 guint compute_size_signal() noexcept {
     // The interface's signals exist once its default vtable does, which no surface may have made yet.
     gpointer toplevel = g_type_default_interface_ref(GDK_TYPE_TOPLEVEL);
@@ -69,7 +77,14 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
         g_signal_connect(window_.get(), property, G_CALLBACK(on_state_changed), this);
     }
     if (o.maximized) {
-        gtk_window_maximize(window_.get());
+        // A Wayland compositor may answer a window that asks to be maximised before it has ever been shown with
+        // no size at all and then hold it to that (weston: a protocol error, the end of the program); there it is
+        // maximised once it has been laid out.
+        if (on_x11(GTK_WIDGET(window_.get()))) {
+            gtk_window_maximize(window_.get());
+        } else {
+            gtk_widget_add_tick_callback(GTK_WIDGET(window_.get()), maximize_once_shown, nullptr, nullptr);
+        }
     }
     if (o.fullscreen) {
         gtk_window_fullscreen(window_.get());

@@ -73,6 +73,10 @@ int logical_pixels(long device, int scale) noexcept {
 
 }  // namespace
 
+bool on_x11(GtkWidget* widget) noexcept {
+    return GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget)) != FALSE;
+}
+
 void center_on_monitor(GtkWindow* window, Size frame) noexcept {
     GdkSurface* surface = x11_surface(window);
     if (surface == nullptr) {

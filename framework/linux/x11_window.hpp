@@ -12,6 +12,9 @@
 
 namespace fw::gtk {
 
+// Whether `widget` is on an X11 display.
+[[nodiscard]] bool on_x11(GtkWidget* widget) noexcept;
+
 // Centres `window`, with the window manager's `frame` around it (logical pixels, both sides together), in its
 // monitor's work area (the screen without panels and docks). Call once it is mapped.
 void center_on_monitor(GtkWindow* window, Size frame) noexcept;

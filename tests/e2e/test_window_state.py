@@ -15,11 +15,13 @@ from harness import Origin, Session, default_display_server
 from shell import IDENTIFIER, launch, wait_loaded
 
 INNER = (1440, 900)
+# Each start's page reports under keys of its own (RUN): the origin keeps the latest value of every key.
 PAGE = """<!doctype html><title>product</title><script src="/__harness.js"></script><script>
 let resizes = 0;
-harness.report("start", [innerWidth, innerHeight]);
-addEventListener("resize", () => harness.report("resized", [++resizes, innerWidth, innerHeight]));
+harness.report("start-RUN", [innerWidth, innerHeight]);
+addEventListener("resize", () => harness.report("resized-RUN", [++resizes, innerWidth, innerHeight]));
 </script>"""
+runs = 0
 
 
 def state_file(session: Session):
@@ -28,21 +30,27 @@ def state_file(session: Session):
 
 def start(origin: Origin, session: Session):
     """A new shell; returns it with the page's size as the page first saw it."""
-    origin.reports.pop("start", None)
-    origin.reports.pop("resized", None)
+    global runs
+    runs += 1
+    origin.route("/", PAGE.replace("RUN", str(runs)))
     shell = launch(session)
     wait_loaded(shell, origin.url("/"))
-    return shell, tuple(origin.wait_report("start", 60))
+    return shell, tuple(origin.wait_report(f"start-{runs}", 60))
+
+
+def resized(origin: Origin) -> list | None:
+    """The page's last resize report in this run: [count, width, height]."""
+    return origin.reports.get(f"resized-{runs}")
 
 
 def page_size_becomes(origin: Origin, size: tuple[int, int], what: str) -> None:
-    Session.wait_until(lambda: tuple((origin.reports.get("resized") or [0, 0, 0])[1:]) == size, 15,
-                       f"{what}: the page at {size}; it has {origin.reports.get('resized')}")
+    Session.wait_until(lambda: tuple((resized(origin) or [0, 0, 0])[1:]) == size, 15,
+                       f"{what}: the page at {size}; it has {resized(origin)}")
 
 
 def page_size_changes(origin: Origin, before: tuple[int, int], what: str) -> tuple[int, int]:
     return Session.wait_until(
-        lambda: (s := tuple((origin.reports.get("resized") or [0, *before])[1:])) != before and s, 15,
+        lambda: (s := tuple((resized(origin) or [0, *before])[1:])) != before and s, 15,
         f"{what}: the page's size to change from {before}")
 
 
@@ -69,7 +77,6 @@ def stored(session: Session) -> dict:
 
 def x11() -> None:
     with Origin() as origin, Session(window_manager=True) as session:
-        origin.route("/", PAGE)
 
         # First start: as configured. Made smaller, then quit.
         shell, size = start(origin, session)
@@ -104,7 +111,6 @@ def x11() -> None:
         page_size_becomes(origin, (1200, 700), "unmaximised")
 
         # Full screen, then quit.
-        origin.reports.pop("resized", None)
         session.key("F11", window=window)
         page_size_becomes(origin, (1920, 1080), "full screen")
         quit_shell(session, shell, window)
@@ -135,7 +141,6 @@ def x11() -> None:
 
 def wayland() -> None:
     with Origin() as origin, Session(display_server="wayland") as session:
-        origin.route("/", PAGE)
         state_file(session).parent.mkdir(parents=True)
 
         state_file(session).write_text(json.dumps({"width": 1100, "height": 700, "maximized": False,
