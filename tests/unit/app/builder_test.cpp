@@ -129,7 +129,8 @@ TEST(App, FirstWindowStartsAsItWasLeftAndIsRememberedAtTheEnd) {
         std::ofstream(file) << text;
         PlatformLog log;
         log.paths = std::make_shared<testing::FakePaths>(home);
-        testing::FakeWindow main("main", nullptr, testing::WindowState{.remembered = leaving});
+        testing::FakeWindow main("main");
+        main.remember(leaving);
         log.windows.push_back(&main);
         auto context = context_with_windows({"main", "other"});
         for (auto& window : context.config.windows) {
