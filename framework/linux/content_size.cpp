@@ -20,6 +20,16 @@ void ContentSize::hold(GtkWidget* content) noexcept {
     tick_ = gtk_widget_add_tick_callback(content, on_tick, this, nullptr);
 }
 
+void ContentSize::limit_initial(Size fitted) noexcept {
+    if (!initial_ || *initial_ == fitted) {
+        return;
+    }
+    initial_ = fitted;
+    if (watched_) {
+        gtk_widget_set_size_request(watched_.get(), fitted.width, fitted.height);
+    }
+}
+
 gboolean ContentSize::on_tick(GtkWidget* content, GdkFrameClock* /*clock*/, gpointer self) noexcept {
     // Laid out once: at the configured size, unless the desktop gave the window less (a tiled or maximised
     // window), when holding on to the request would only keep the window from fitting. From now on it may be

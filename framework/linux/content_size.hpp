@@ -27,6 +27,10 @@ class ContentSize {
     // Sizes `content`, the window's only child from now on (a placeholder first, then the webview).
     void hold(GtkWidget* content) noexcept;
 
+    // The inner size to open at becomes `fitted` (the screen has less room than that), as long as the window
+    // has not been laid out yet.
+    void limit_initial(Size fitted) noexcept;
+
   private:
     static gboolean on_tick(GtkWidget* content, GdkFrameClock* clock, gpointer self) noexcept;
     void stop_watching() noexcept;

@@ -172,6 +172,9 @@ int LinuxPlatform::run(RunCallbacks callbacks) {
         g_application_run(G_APPLICATION(application_.get()), static_cast<int>(args.size()), argv.data());
     g_source_remove(term);
     g_source_remove(interrupt);
+    if (callbacks_.on_quit) {
+        callbacks_.on_quit();
+    }
     // Close the windows and release the web session while the loop can still carry WebKit's goodbyes, so
     // its processes end their sessions (and write out site data) rather than being cut off.
     windows_.clear();

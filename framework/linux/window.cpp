@@ -1,11 +1,48 @@
 #include "framework/linux/window.hpp"
 
+#include "framework/core/window/window_fit.hpp"
 #include "framework/linux/physical_pixels.hpp"
 #include "framework/linux/standard_shortcuts.hpp"
 #include "framework/linux/window_activation.hpp"
 #include "framework/linux/x11_window.hpp"
 
 namespace fw::gtk {
+namespace {
+
+// What GTK draws above the content itself (the title bar of client-side decorations); 0 where the window
+// manager draws it.
+int title_bar_height(GtkWindow* window) noexcept {
+    GtkWidget* content = gtk_window_get_child(window);
+    int height = 0;
+    for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(window)); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (child == content || gtk_widget_get_visible(child) == FALSE || gtk_widget_get_child_visible(child) == FALSE) {
+            continue;
+        }
+        int natural = 0;
+        gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, -1, nullptr, &natural, nullptr, nullptr);
+        height += natural;
+    }
+    return height;
+}
+
+gboolean maximize_once_shown(GtkWidget* window, GdkFrameClock* /*clock*/, gpointer /*data*/) noexcept {
+    if (gtk_widget_get_width(window) <= 0) {
+        return G_SOURCE_CONTINUE;
+    }
+    gtk_window_maximize(GTK_WINDOW(window));
+    return G_SOURCE_REMOVE;
+}
+
+guint compute_size_signal() noexcept {
+    // The interface's signals exist once its default vtable does, which no surface may have made yet.
+    gpointer toplevel = g_type_default_interface_ref(GDK_TYPE_TOPLEVEL);
+    const guint signal = g_signal_lookup("compute-size", GDK_TYPE_TOPLEVEL);
+    g_type_default_interface_unref(toplevel);
+    return signal;
+}
+
+}  // namespace
 
 LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config)
     : label_(config.options.label),
@@ -17,7 +54,9 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
       content_size_(config.options.maximized || config.options.fullscreen
                         ? std::nullopt
                         : std::optional<Size>(config.options.inner_size),
-                    config.options.min_inner_size) {
+                    config.options.min_inner_size),
+      wanted_size_(config.options.inner_size),
+      opens_normal_(!config.options.maximized && !config.options.fullscreen) {
     const WindowOptions& o = config.options;
     window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_application_window_new(application)));
     add_window_actions(GTK_APPLICATION_WINDOW(window_.get()));
@@ -31,8 +70,21 @@ LinuxWindow::LinuxWindow(GtkApplication* application, const WindowConfig& config
     gtk_window_set_deletable(window_.get(), o.closable ? TRUE : FALSE);
 
     g_signal_connect(window_.get(), "map", G_CALLBACK(on_map), this);
+    // Ahead of GTK's own handler, which sizes the surface from the default size and the content's request.
+    compute_size_hook_ = g_signal_add_emission_hook(compute_size_signal(), 0, on_compute_size, this, nullptr);
+    for (const char* property : {"notify::default-width", "notify::default-height", "notify::maximized",
+                                 "notify::fullscreened"}) {
+        g_signal_connect(window_.get(), property, G_CALLBACK(on_state_changed), this);
+    }
     if (o.maximized) {
-        gtk_window_maximize(window_.get());
+        // A Wayland compositor may answer a window that asks to be maximised before it has ever been shown with
+        // no size at all and then hold it to that (weston: a protocol error, the end of the program); there it is
+        // maximised once it has been laid out.
+        if (on_x11(GTK_WIDGET(window_.get()))) {
+            gtk_window_maximize(window_.get());
+        } else {
+            gtk_widget_add_tick_callback(GTK_WIDGET(window_.get()), maximize_once_shown, nullptr, nullptr);
+        }
     }
     if (o.fullscreen) {
         gtk_window_fullscreen(window_.get());
@@ -62,7 +114,74 @@ void LinuxWindow::set_icon(const char* name) {
 }
 
 LinuxWindow::~LinuxWindow() {
+    stop_fitting();
     g_signal_handlers_disconnect_by_data(window_.get(), this);
+}
+
+gboolean LinuxWindow::on_compute_size(GSignalInvocationHint* /*hint*/, guint count, const GValue* values,
+                                      gpointer self) noexcept {
+    auto* window = static_cast<LinuxWindow*>(self);
+    // The hook sees every toplevel of the process (dialogs too): only this window's surface is fitted.
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window->window_.get()));
+    if (count < 2 || surface == nullptr || g_value_get_object(&values[0]) != surface) {
+        return TRUE;
+    }
+    // Laid out once: from now on its size is the user's and the desktop's.
+    if (gtk_widget_get_width(GTK_WIDGET(window->window_.get())) > 0) {
+        window->compute_size_hook_ = 0;
+        return FALSE;
+    }
+    window->fit_to_bounds(static_cast<GdkToplevelSize*>(g_value_get_pointer(&values[1])));
+    return TRUE;
+}
+
+void LinuxWindow::fit_to_bounds(GdkToplevelSize* size) noexcept {
+    int bounds_width = 0;
+    int bounds_height = 0;
+    gdk_toplevel_size_get_bounds(size, &bounds_width, &bounds_height);
+    if (!frame_asked_) {
+        frame_asked_ = true;
+        frame_ = window_manager_frame(window_.get()).value_or(Size{});
+    }
+    // The default size counts the title bar GTK draws; the content's request does not.
+    const int title_bar = title_bar_height(window_.get());
+    const Size fitted = fit_inner_size(wanted_size_, min_size_, Size{.width = bounds_width, .height = bounds_height},
+                                       Size{.width = frame_.width, .height = frame_.height + title_bar});
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(window_.get(), &width, &height);
+    if (width != fitted.width || height != fitted.height + title_bar) {
+        gtk_window_set_default_size(window_.get(), fitted.width, fitted.height + title_bar);
+    }
+    if (opens_normal_) {
+        content_size_.limit_initial(fitted);
+    }
+}
+
+void LinuxWindow::stop_fitting() noexcept {
+    if (compute_size_hook_ != 0) {
+        g_signal_remove_emission_hook(compute_size_signal(), compute_size_hook_);
+        compute_size_hook_ = 0;
+    }
+}
+
+void LinuxWindow::on_state_changed(GObject* /*window*/, GParamSpec* /*property*/, gpointer self) noexcept {
+    auto* window = static_cast<LinuxWindow*>(self);
+    GtkWindow* native = window->window_.get();
+    if (gtk_widget_get_realized(GTK_WIDGET(native)) == FALSE) {
+        return;  // being destroyed: what it was is kept
+    }
+    const bool maximized = gtk_window_is_maximized(native) != FALSE;
+    const bool fullscreen = gtk_window_is_fullscreen(native) != FALSE;
+    Size normal = window->remembered_ ? window->remembered_->normal_size : window->wanted_size_;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(native, &width, &height);
+    // GTK keeps the size a window has while it is neither maximised nor full screen as its default size.
+    if (!maximized && !fullscreen && width > 0 && height > 0) {
+        normal = Size{.width = width, .height = height - title_bar_height(native)};
+    }
+    window->remembered_ = RememberedWindow{.normal_size = normal, .maximized = maximized, .fullscreen = fullscreen};
 }
 
 std::string LinuxWindow::title() const {
@@ -162,7 +281,7 @@ void LinuxWindow::on_map(GtkWidget* widget, gpointer self) noexcept {
     set_size_limits(GTK_WINDOW(widget), window->min_size_, window->max_size_);
     if (window->center_) {
         window->center_ = false;  // only the first time it is shown
-        center_on_monitor(GTK_WINDOW(widget));
+        center_on_monitor(GTK_WINDOW(widget), window->frame_);
     }
 }
 

@@ -37,6 +37,7 @@ class LinuxWindow final : public Window {
     [[nodiscard]] double scale_factor() const override;
     [[nodiscard]] WindowFlags flags() const override;
     [[nodiscard]] Theme theme() const override;
+    [[nodiscard]] std::optional<RememberedWindow> to_remember() const override { return remembered_; }
 
     // The activation token of the request being acted on (a handed-over link), which a focus request made
     // meanwhile passes on; empty: none.
@@ -52,6 +53,15 @@ class LinuxWindow final : public Window {
 
   private:
     static void on_map(GtkWidget* widget, gpointer self) noexcept;
+    // Before GTK sizes the surface, until the window is first laid out: the size asked for, fitted to the
+    // bounds the display server offers (see fit_to_bounds).
+    static gboolean on_compute_size(GSignalInvocationHint* hint, guint count, const GValue* values,
+                                    gpointer self) noexcept;
+    void fit_to_bounds(GdkToplevelSize* size) noexcept;
+    void stop_fitting() noexcept;
+    // The maximised and full-screen states and the normal size, kept as they change (not at the end: a closed
+    // window is gone before the application ends).
+    static void on_state_changed(GObject* window, GParamSpec* property, gpointer self) noexcept;
 
     std::string label_;
     bool center_;
@@ -60,6 +70,12 @@ class LinuxWindow final : public Window {
     std::optional<Size> min_size_;
     std::optional<Size> max_size_;
     ContentSize content_size_;
+    Size wanted_size_;           // the inner size to open at, where it fits
+    bool opens_normal_;          // neither maximised nor full screen at start
+    Size frame_{};               // what the window manager's frame adds (X11), once asked
+    bool frame_asked_ = false;
+    gulong compute_size_hook_ = 0;
+    std::optional<RememberedWindow> remembered_;
     GObjectPtr<GtkWindow> window_;
     std::unique_ptr<EngineWebview> webview_;
     Trace trace_;

@@ -35,6 +35,7 @@ struct FakeCapabilities {
 struct PlatformLog {
     std::vector<std::string> events;  // "window:<label>", "run", ...
     std::vector<std::vector<std::string>> open_requests;
+    std::vector<WindowOptions> created;          // each window's options as the framework gave them
     std::string fail_window;                     // label whose creation fails
     std::vector<Window*> windows;                // what window(label) finds
     std::vector<Webview*> webviews;              // what webview(label) finds
@@ -67,6 +68,7 @@ class FakePlatform final : public Platform {
             return std::unexpected(std::string("no display"));
         }
         log_.events.push_back("window:" + config.options.label);
+        log_.created.push_back(config.options);
         return {};
     }
     Window* window(std::string_view label) override { return find(log_.windows, label); }
@@ -78,6 +80,9 @@ class FakePlatform final : public Platform {
             callbacks.on_open_urls(urls);
         }
         callbacks.on_ready();  // a second activation must not set up twice
+        if (callbacks.on_quit) {
+            callbacks.on_quit();
+        }
         return 0;
     }
     void quit() override {}

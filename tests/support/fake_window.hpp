@@ -4,6 +4,7 @@
 // "token:<activation token>", "focus", "navigate <href>". Events delivered to the page are kept as JSON.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,9 @@ class FakeWindow final : public Window {
     double scale_factor() const override { return state_.scale_factor; }
     WindowFlags flags() const override { return state_.flags; }
     Theme theme() const override { return state_.theme; }
+    std::optional<RememberedWindow> to_remember() const override { return remembered_; }
+    // What the window says to remember from now on.
+    void remember(RememberedWindow window) { remembered_ = window; }
 
   private:
     void record(std::string request) {
@@ -57,6 +61,7 @@ class FakeWindow final : public Window {
     std::string label_;
     std::vector<std::string>* log_;
     WindowState state_;
+    std::optional<RememberedWindow> remembered_;
 };
 
 // Where a FakeWebview sits in its window.

@@ -10,6 +10,7 @@
 #include "framework/core/app/core_plugins.hpp"
 #include "framework/core/app/fatal.hpp"
 #include "framework/core/app/webview.hpp"
+#include "framework/core/window/remembered_window.hpp"
 
 namespace fw {
 Builder& Builder::plugin(Plugin plugin) {
@@ -58,6 +59,7 @@ int App::run_loop() {
     const int status = core.platform->run(RunCallbacks{
         .on_ready = [this] { on_ready(); },
         .on_open_urls = [this](std::vector<std::string> urls) { on_open_urls(urls); },
+        .on_quit = [this] { on_quit(); },
     });
     // Break the cycles of services and listeners that hold handles, so the application can be freed.
     core.events.clear();
@@ -75,11 +77,19 @@ void App::on_ready() {
         return;
     }
     ready_ = true;
-    for (const auto& window : handle_.config().windows) {
-        if (!window.options.create) {
+    for (const auto& configured : handle_.config().windows) {
+        if (!configured.options.create) {
             continue;
         }
         AppCore& core = *core_;
+        WindowConfig window = configured;
+        if (remembered_label_.empty()) {
+            // The first window comes back as the user left it; without a usable file, as configured.
+            remembered_label_ = window.options.label;
+            if (auto remembered = read_remembered_window(handle_.path(), window.options.min_inner_size)) {
+                window.options = restore_window(std::move(window.options), *remembered);
+            }
+        }
         if (auto created = core.platform->create_window(window, handle_); !created) {
             fatal_exit(fmt::format("Failed to setup app: {}", created.error()));
         }
@@ -90,6 +100,18 @@ void App::on_ready() {
         if (auto done = setup_(handle_); !done) {
             fatal_exit(fmt::format("Failed to setup app: {}", done.error()));
         }
+    }
+}
+
+void App::on_quit() {
+    // The loop has ended and the window is gone from the screen: the few bytes are written here, once. A
+    // failure leaves the previous file (or none), and the next start is as configured or as left before.
+    const Window* window = remembered_label_.empty() ? nullptr : core_->platform->window(remembered_label_);
+    if (window == nullptr) {
+        return;
+    }
+    if (const auto remembered = window->to_remember()) {
+        (void)store_remembered_window(handle_.path(), *remembered);
     }
 }
 

@@ -35,11 +35,14 @@ class App {
         : core_(core), handle_(std::move(core)), setup_(std::move(setup)) {}
     void on_ready();
     void on_open_urls(const std::vector<std::string>& urls);
+    void on_quit();
 
     std::shared_ptr<AppCore> core_;
     AppHandle handle_;
     SetupHook setup_;
     bool ready_ = false;
+    // The window whose state is kept between runs: the first one created at start-up.
+    std::string remembered_label_;
 };
 
 class Builder {

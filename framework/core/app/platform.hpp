@@ -25,6 +25,9 @@ struct RunCallbacks {
     std::function<void()> on_ready;
     // Each time the system asks the application to open URLs (the first launch included).
     std::function<void(std::vector<std::string>)> on_open_urls;
+    // Once, when the event loop has ended (the last window closed, or the application quit), while the windows
+    // can still say how they were left.
+    std::function<void()> on_quit;
 };
 
 class Platform {

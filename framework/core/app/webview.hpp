@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/core/url/url.hpp"
+#include "framework/core/window/remembered_window.hpp"
 
 namespace fw {
 
@@ -91,6 +93,9 @@ class Window {
     [[nodiscard]] virtual double scale_factor() const = 0;
     [[nodiscard]] virtual WindowFlags flags() const = 0;
     [[nodiscard]] virtual Theme theme() const = 0;
+    // What the next start restores of this window: how the user left it (its normal inner size, maximised,
+    // full screen); absent while there is nothing to remember (it was never shown).
+    [[nodiscard]] virtual std::optional<RememberedWindow> to_remember() const { return std::nullopt; }
 };
 
 }  // namespace fw

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/core/app/webview.hpp"
 #include "framework/core/plugins/deep_link.hpp"
 #include "framework/js/page_api.hpp"
+#include "framework/core/window/remembered_window.hpp"
+#include "tests/support/fake_paths.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
 #include "tests/support/test_app.hpp"
@@ -99,6 +108,46 @@ TEST(App, CreatesConfiguredWindowsThenRunsTheSetupHookOnce) {
     ASSERT_TRUE(app);
     EXPECT_EQ(app->run_loop(), 0);
     EXPECT_EQ(log.events, (std::vector<std::string>{"run", "window:main", "setup"}));
+}
+
+// The first window comes back as it was left: the state file is read before it is created and written once the
+// loop has ended; without a usable file it starts as configured.
+TEST(App, FirstWindowStartsAsItWasLeftAndIsRememberedAtTheEnd) {
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("builder-remembered-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(home);
+    const auto folder = home / ".config" / "app.example.desktop";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / remembered_window_file_name;
+    const RememberedWindow left{.normal_size = {1300, 800}, .maximized = true, .fullscreen = false};
+    const RememberedWindow leaving{.normal_size = {1100, 700}, .maximized = false, .fullscreen = true};
+
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, Size>>{
+             {format_remembered_window(left), left.normal_size},
+             {"{\"width\": 1300, \"height\": 80", Size{1440, 900}},   // corrupt: as configured
+             {format_remembered_window({{900, 500}, false, false}), Size{1440, 900}}}) {  // below the minimum
+        std::ofstream(file) << text;
+        PlatformLog log;
+        log.paths = std::make_shared<testing::FakePaths>(home);
+        testing::FakeWindow main("main");
+        main.remember(leaving);
+        log.windows.push_back(&main);
+        auto context = context_with_windows({"main", "other"});
+        for (auto& window : context.config.windows) {
+            window.options.inner_size = {1440, 900};
+            window.options.min_inner_size = Size{1024, 640};
+        }
+        auto app = Builder().build(std::move(context), std::make_unique<FakePlatform>(log));
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->run_loop(), 0);
+        ASSERT_EQ(log.created.size(), 2U);
+        EXPECT_EQ(log.created[0].inner_size, expected) << text;
+        EXPECT_EQ(log.created[0].maximized, expected == left.normal_size) << text;
+        EXPECT_EQ(log.created[1].inner_size, (Size{1440, 900})) << "only the first window is remembered";
+        EXPECT_FALSE(log.created[1].maximized);
+        EXPECT_EQ(read_remembered_window(app->handle().path(), Size{1024, 640}), leaving) << text;
+    }
+    std::filesystem::remove_all(home);
 }
 
 TEST(App, WindowThatCannotBeCreatedIsFatal) {
