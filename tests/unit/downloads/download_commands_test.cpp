@@ -163,8 +163,8 @@ TEST_F(DownloadCommands, ArgumentErrorsWriteNothing) {
         {R"([1, 2])",
          "filename` for command `save_download`: command save_download missing required key filename"},
     };
-    for (const auto& [body, error] : cases) {
-        EXPECT_EQ(save(body), error(prefix + error)) << body;
+    for (const auto& [body, text] : cases) {
+        EXPECT_EQ(save(body), error(prefix + text)) << body;
     }
     EXPECT_EQ(
         answer("save_download", std::vector<std::uint8_t>{1, 2}),
