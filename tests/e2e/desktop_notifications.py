@@ -24,9 +24,11 @@ BARE_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configur
 </busconfig>
 """
 
-# Notifications stay until the test acts on them; a left click runs the default action.
+# Notifications stay until the test acts on them; a left click runs the default action; the history keeps more than
+# any test shows (dunst's own default keeps 20).
 DUNSTRC = """[global]
     mouse_left_click = do_action, close_current
+    history_length = 100
 [urgency_low]
     timeout = 0
 [urgency_normal]

@@ -34,11 +34,13 @@ class DesktopPortal:
         self.session.wait_until(lambda: len(self.calls()) >= number, timeout, f"OpenFile call {number}")
         return self.calls()[number - 1]
 
-    def answer(self, response: int, uris: list[str] = ()) -> None:
-        """Answers the oldest open request, as its dialog closing would."""
+    def answer(self, response: int, uris: list[str] = (), current_filter: int | None = None) -> None:
+        """Answers the oldest open request, as its dialog closing would: the chosen files (any number) and, when
+        `current_filter` is given, the filter the user left selected (an index into the call's own "filters")."""
         quoted = ("'" + uri.replace("\\", "\\\\").replace("'", "\\'") + "'" for uri in uris)
         listed = "[" + ", ".join(quoted) + "]" if uris else "@as []"
-        self._call("Answer", str(response), listed)
+        # Typed, so that gdbus does not take "-1" for an option.
+        self._call("Answer", str(response), listed, f"int32 {-1 if current_filter is None else current_filter}")
 
     def settings_reads(self) -> list[str]:
         """Every read of a setting so far, as "<method> <namespace> <key>" ("ReadAll" for ReadAll)."""

@@ -1,5 +1,6 @@
 """Downloads at their edges, in the real window: a body the server cuts short never lands as a whole file, names
-lose the control and bidirectional characters that would make them lie, long names are shortened to what the
+lose the control and bidirectional characters that would make them lie, names the page did not choose never land
+hidden (no leading dots, whether the server, the link or the URL named them), long names are shortened to what the
 folder takes (and still land twice), page-started downloads are announced by a desktop notification whose click
 shows the file in the file manager, and save_download stays silent."""
 
@@ -24,6 +25,12 @@ def attachment(disposition: str, body: bytes):
     return lambda _request: Response(200, body, "application/octet-stream", {"Content-Disposition": disposition})
 
 
+def octets(body: bytes):
+    """A body that is no page, with no Content-Disposition: its name comes from the link's download attribute
+    (DOWNLOAD_ATTRIBUTES) or from the URL's last segment."""
+    return lambda _request: Response(200, body, "application/octet-stream")
+
+
 def cut(name: str, headers: dict[str, str], raw: bytes):
     """A response whose body ends before its framing says it does; the connection is then closed."""
     return lambda _request: Response(200, b"", "application/octet-stream",
@@ -39,6 +46,13 @@ LINKS = [
     ("/files/escapes", attachment(star("a\x01b\x1bc.txt"), b"e"), "abc.txt", b"e"),
     ("/files/c1", attachment(star("d\u0085\u009be\u2066f\u200e.txt"), b"c"), "def.txt", b"c"),
     ("/files/nul", attachment("attachment; filename*=UTF-8''n%00ul.txt", b"n"), "nul.txt", b"n"),
+    # A dot file is hidden from the user, who would think the download lost: leading dots go, wherever the name
+    # came from; a name that is only dots is "download".
+    ("/files/profile", attachment('attachment; filename=".profile"', b"p"), "profile", b"p"),
+    ("/files/ellipsis", attachment(star("..\u2026tmp.txt"), b"t"), "\u2026tmp.txt", b"t"),
+    ("/files/dots", attachment('attachment; filename="..."', b"d"), "download", b"d"),
+    ("/files/hidden-segment/.notes.txt", octets(b"s"), "notes.txt", b"s"),
+    ("/files/attribute", octets(b"a"), "bashrc", b"a"),
     ("/files/256", attachment(star("k" * 252 + ".bin"), b"6"), "k" * 251 + ".bin", b"6"),
     ("/files/300", attachment(star("l" * 296 + ".bin"), b"3"), "l" * 251 + ".bin", b"3"),
     ("/files/5000", attachment(star("m" * 4996 + ".bin"), b"5"), "m" * 251 + ".bin", b"5"),
@@ -66,14 +80,17 @@ LINKS = [
      "whole.bin", b"firstsecond"),
 ]
 
+# The download attribute of the link to a path (no attribute for the others).
+DOWNLOAD_ATTRIBUTES = {"/files/attribute": ".bashrc"}
+
 with Origin() as origin, Session() as session:
     configure_dunst(session)
     downloads = Path(session.downloads)
-    paths = []
+    hrefs = []
     for number, (path, handler, _, _) in enumerate(LINKS):
-        origin.route(f"{path}/{number}", handler)
-        paths.append(f"{path}/{number}")
-    links = DownloadLinks(origin, [(path, None) for path in paths])
+        origin.route(f"/{number}{path}", handler)  # the path's own last segment stays the URL's
+        hrefs.append((f"/{number}{path}", DOWNLOAD_ATTRIBUTES.get(path)))
+    links = DownloadLinks(origin, hrefs)
     shell = links.shell = launch(session)
     wait_loaded(shell, origin.url("/"))
     assert origin.wait_report("clicked", 90) == len(LINKS)
@@ -102,7 +119,7 @@ with Origin() as origin, Session() as session:
     assert shell.running(), shell.tail()
 
 
-# save_download: the same cleaning; a name too long on its own keeps the write error (the page chose it), a long
+# save_download: the same cleaning, but the page's own name keeps its leading dots; a name too long on its own keeps the write error (the page chose it), a long
 # name that fits lands twice; and nothing is announced.
 def save(name: str) -> str:
     return f"api.invoke('save_download', {{filename: {json.dumps(name)}, bytes: [104, 105]}})"
@@ -114,6 +131,8 @@ with Origin() as origin, Session() as session:
     STEPS = [
         (save("invoice\u202etxt.exe"), {"ok": f"{d}/invoicetxt.exe"}),
         (save("a\x01b\x1bc\x7f\u0085.txt"), {"ok": f"{d}/abc.txt"}),
+        # The page chose this name: its leading dot stays.
+        (save(".profile"), {"ok": f"{d}/.profile"}),
         (save(LONG_254), {"ok": f"{d}/{LONG_254}"}),
         (save(LONG_254), {"ok": f"{d}/{'b' * 247} (1).txt"}),
         (save(LONG_255), {"ok": f"{d}/{LONG_255}"}),

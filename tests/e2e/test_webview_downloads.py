@@ -18,7 +18,7 @@ LINKS = [
     ("/files/attachment", None, "report.csv", b"a,b\n"),
     ("/files/attachment", None, "report (1).csv", b"a,b\n"),
     ("/files/star", None, "čuđ.txt", b"star"),
-    ("/files/escape", None, "....evil.txt", b"evil"),
+    ("/files/escape", None, "evil.txt", b"evil"),
     ("/files/plain.bin", None, "plain.bin", b"\x00\x01"),
     ("/files/plain.bin", "named.txt", "named.txt", b"\x00\x01"),
     # The engine hands the attribute over already cut to its last segment, ':' made '_'.

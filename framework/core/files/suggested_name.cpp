@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/files/file_name.hpp"
+#include "framework/core/files/white_space.hpp"
 #include "framework/core/url/utf8.hpp"
 
 namespace fw::files {
@@ -158,6 +159,16 @@ std::string last_segment(std::string_view url) {
         percent_decode(slash == std::string_view::npos ? url : url.substr(slash + 1)));
 }
 
+// The cleaned name without its leading dots: a download the user did not name must not land as a hidden file
+// (".profile", "..tmp.txt"), which file managers do not show. "download" when nothing else is left.
+std::string visible_name(std::string cleaned) {
+    cleaned.erase(0, cleaned.find_first_not_of('.'));
+    if (is_blank(cleaned)) {
+        return std::string(default_file_name);
+    }
+    return cleaned;
+}
+
 }  // namespace
 
 std::optional<std::string> content_disposition_name(std::string_view header) {
@@ -184,14 +195,14 @@ bool is_attachment(std::string_view header) {
 std::string suggested_file_name(std::string_view content_disposition, std::string_view engine_suggestion,
                                 std::string_view url) {
     if (auto name = content_disposition_name(content_disposition)) {
-        return clean_file_name(*name);
+        return visible_name(clean_file_name(*name));
     }
     const bool opaque = has_scheme(url, "blob") || has_scheme(url, "data");
     // For a blob: URL the engine may suggest the URL's random identifier; that is no name.
     if (!engine_suggestion.empty() && !(opaque && engine_suggestion == last_segment(url))) {
-        return clean_file_name(engine_suggestion);
+        return visible_name(clean_file_name(engine_suggestion));
     }
-    return clean_file_name(opaque ? std::string() : last_segment(url));
+    return visible_name(clean_file_name(opaque ? std::string() : last_segment(url)));
 }
 
 }  // namespace fw::files

@@ -1,6 +1,7 @@
 #pragma once
 // The name a file the webview downloads by itself is saved under, before the free-name search: what the
-// server or page suggested, cleaned like any saved name so that nothing can leave the folder.
+// server or page suggested, cleaned like any saved name so that nothing can leave the folder, and never a
+// hidden name (the user did not choose it, and would not find a dot file in the file manager).
 
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ namespace fw::files {
 
 // In this order: the Content-Disposition name, the engine's suggestion (the link's download attribute, or what
 // the engine took from the URL), the URL's last path segment (percent-decoded); blob: and data: URLs have no
-// meaningful segment (a random identifier at best), so they fall to "download". Cleaned by clean_file_name.
+// meaningful segment (a random identifier at best), so they fall to "download". Cleaned by clean_file_name, then
+// without leading dots (".profile" becomes "profile"); "download" when nothing is left.
 [[nodiscard]] std::string suggested_file_name(std::string_view content_disposition, std::string_view engine_suggestion,
                                               std::string_view url);
 

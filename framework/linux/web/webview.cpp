@@ -7,6 +7,7 @@
 #include "framework/linux/bridge/bridge_host.hpp"
 #include "framework/linux/physical_pixels.hpp"
 #include "framework/linux/web/context_menu.hpp"
+#include "framework/linux/web/file_chooser.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -68,6 +69,7 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
         GObjectPtr<GSimpleAction>::adopt(g_simple_action_new("open-externally", G_VARIANT_TYPE_STRING));
     g_signal_connect(open_externally_.get(), "activate", G_CALLBACK(on_open_externally), this);
     g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
+    g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(run_file_chooser), nullptr);
     attach_bridge(view_.get(), options.label, label_, calls,
                   [app = app_](PageCall call) { app.receive(std::move(call)); });
 }

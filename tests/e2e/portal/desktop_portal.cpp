@@ -3,8 +3,10 @@
 //
 // FileChooser (version 3, so that GTK asks it for folders too): every OpenFile call is printed on stdout as
 // one line, "OpenFile " followed by its arguments in GVariant text form, and stays open until the test
-// answers it through test.DesktopPortal.Answer(u response, as uris): the oldest open request then gets its
-// Response signal, as a portal sends it once its dialog closes (0 chosen, 1 cancelled, 2 otherwise ended).
+// answers it through test.DesktopPortal.Answer(u response, as uris, i filter): the oldest open request then
+// gets its Response signal, as a portal sends it once its dialog closes (0 chosen, 1 cancelled, 2 otherwise
+// ended), with the chosen files (any number) and, when `filter` is not -1, the filter the user left selected
+// ("current_filter": that element of the request's own "filters").
 //
 // Settings, with the one setting org.freedesktop.appearance color-scheme (u: 0 no preference, 1 dark, 2
 // light), given as `--color-scheme N` (0 without it). `--settings-version 1` serves the older interface,
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,6 +66,7 @@ constexpr const char* kIntrospection = R"(<node>
     <method name="Answer">
       <arg type="u" name="response" direction="in"/>
       <arg type="as" name="uris" direction="in"/>
+      <arg type="i" name="filter" direction="in"/>
       <arg type="o" name="handle" direction="out"/>
     </method>
     <method name="SetColorScheme">
@@ -75,8 +79,9 @@ constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColorScheme = "color-scheme";
 
 struct Request {
-    std::string caller;  // unique bus name of the caller, the Response signal's destination
-    std::string handle;  // object path of the request
+    std::string caller;                 // unique bus name of the caller, the Response signal's destination
+    std::string handle;                 // object path of the request
+    std::shared_ptr<GVariant> filters;  // the "filters" option (a(sa(us))); null when the call gave none
 };
 
 struct Portal {
@@ -97,6 +102,12 @@ std::string request_path(const char* caller, const std::string& token) {
         }
     }
     return std::string(kObjectPath) + "/request/" + sender + "/" + token;
+}
+
+void unref_variant(GVariant* value) {
+    if (value != nullptr) {
+        g_variant_unref(value);
+    }
 }
 
 bool is_path_element(const std::string& token) {
@@ -131,7 +142,10 @@ void open_file(Portal& portal, const char* caller, GVariant* parameters, GDBusMe
                                               "handle_token is not an object path element");
         return;
     }
-    Request request{.caller = caller, .handle = request_path(caller, token)};
+    Request request{.caller = caller,
+                    .handle = request_path(caller, token),
+                    .filters = std::shared_ptr<GVariant>(
+                        g_variant_lookup_value(options, "filters", G_VARIANT_TYPE("a(sa(us))")), unref_variant)};
     g_autofree char* printed = g_variant_print(parameters, TRUE);
     print_line(std::string("OpenFile ") + printed);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.handle.c_str()));
@@ -145,15 +159,26 @@ void answer(Portal& portal, GDBusConnection* connection, GVariant* parameters,
                                               "no open request");
         return;
     }
-    const Request request = portal.open.front();
-    portal.open.pop_front();
     guint32 response = 0;
     g_autoptr(GVariant) uris = nullptr;
-    g_variant_get(parameters, "(u@as)", &response, &uris);
+    gint32 filter = -1;
+    g_variant_get(parameters, "(u@asi)", &response, &uris, &filter);
+    const Request request = portal.open.front();
+    const gsize filter_count = request.filters ? g_variant_n_children(request.filters.get()) : 0;
+    if (filter >= 0 && static_cast<gsize>(filter) >= filter_count) {
+        g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                                              "the request has %zu filters", filter_count);
+        return;
+    }
+    portal.open.pop_front();
     // The chosen files go as "uris" whatever the response, an empty list when nothing was chosen.
     GVariantBuilder results;
     g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&results, "{sv}", "uris", uris);
+    if (filter >= 0) {
+        g_autoptr(GVariant) chosen = g_variant_get_child_value(request.filters.get(), static_cast<gsize>(filter));
+        g_variant_builder_add(&results, "{sv}", "current_filter", chosen);
+    }
     g_autoptr(GError) error = nullptr;
     if (!g_dbus_connection_emit_signal(
             connection, request.caller.c_str(), request.handle.c_str(), "org.freedesktop.portal.Request",

@@ -2,7 +2,8 @@
 // non-empty, is neither "." nor "..", is well-formed UTF-8 no longer than the folder's limit, holds no
 // separator and no removed character, and joined to the folder stays inside it. The input is a requested
 // name; its last two bytes also pick a counter and its first a limit. A second pass reads the input as a
-// Content-Disposition value, an engine suggestion and a URL separated by newlines (webview downloads).
+// Content-Disposition value, an engine suggestion and a URL separated by newlines (webview downloads), whose
+// name is never hidden.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto first = input.find('\n');
     const auto second = first == std::string_view::npos ? first : input.find('\n', first + 1);
     if (second != std::string_view::npos) {
-        check_candidates(fw::files::suggested_file_name(input.substr(0, first),
-                                                        input.substr(first + 1, second - first - 1),
-                                                        input.substr(second + 1)),
-                         counter, name_max);
+        const std::string suggested = fw::files::suggested_file_name(
+            input.substr(0, first), input.substr(first + 1, second - first - 1), input.substr(second + 1));
+        require(!suggested.empty() && suggested.front() != '.');  // never a hidden file
+        check_candidates(suggested, counter, name_max);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // The name a webview-started download is saved under: Content-Disposition filename* then filename, then the
-// engine's suggestion, then the URL's last segment, cleaned.
+// engine's suggestion, then the URL's last segment, cleaned and never hidden.
 
 #include "framework/core/files/suggested_name.hpp"
 
@@ -21,7 +21,7 @@ TEST(SuggestedName, Table) {
         {"attachment; filename*=iso-8859-1''%E9t%E9.txt", "", "https://h/", "été.txt"},
         {"attachment; filename*=UTF-8''%FF.txt; filename=\"fallback.txt\"", "", "https://h/", "fallback.txt"},
         {"attachment; filename*=koi8-r''x.txt; filename=\"fallback.txt\"", "", "https://h/", "fallback.txt"},
-        {"attachment; filename=\"../../etc/passwd\"", "", "https://h/", "....etcpasswd"},
+        {"attachment; filename=\"../../etc/passwd\"", "", "https://h/", "etcpasswd"},
         {"attachment; filename=\"a\\\"b.txt\"", "", "https://h/", "ab.txt"},
         {"attachment; filename=\"semi;colon.txt\"", "", "https://h/", "semi;colon.txt"},
         {"ATTACHMENT; FILENAME=Upper.txt", "", "https://h/", "Upper.txt"},
@@ -43,6 +43,21 @@ TEST(SuggestedName, Table) {
         {"attachment; filename=\"a\x01\x1b[31mb.txt\"", "", "https://h/", "a[31mb.txt"},
         {"", "x\u2066y\u0085.txt", "https://h/", "xy.txt"},
         {"", "", "https://h/a%1Bb%7F%C2%9B.txt", "ab.txt"},
+        // Leading dots go wherever the name came from (a dot file would be hidden from the user); only ASCII
+        // dots, and only at the start; what is then blank is "download".
+        {"attachment; filename=\".profile\"", "", "https://h/", "profile"},
+        {"attachment; filename*=UTF-8''..%E2%80%A6tmp.txt", "", "https://h/", "\u2026tmp.txt"},
+        {"attachment; filename=\"...tmp.txt\"", "", "https://h/", "tmp.txt"},
+        {"attachment; filename=\"/.\u202e.hidden\"", "", "https://h/", "hidden"},
+        {"attachment; filename=\"a..b.\"", "", "https://h/", "a..b."},
+        {"attachment; filename=\" .x\"", "", "https://h/", " .x"},
+        {"attachment; filename=\"...\"", "", "https://h/z.txt", "download"},
+        {"attachment; filename=\". \"", "", "https://h/z.txt", "download"},
+        {"", ".bashrc", "https://h/x/y.bin", "bashrc"},
+        {"", "..", "https://h/x/y.bin", "download"},
+        {"", "", "https://h/files/.profile", "profile"},
+        {"", "", "https://h/files/%2E%2Ehidden.txt?x=1", "hidden.txt"},
+        {"", "", "https://h/files/..", "download"},
     };
     for (const auto& [disposition, suggestion, url, name] : cases) {
         EXPECT_EQ(fw::files::suggested_file_name(disposition, suggestion, url), name)
