@@ -65,7 +65,7 @@ const post = window.__brivantTransport;
 (async () => {
   let results;
   try {
-    results = await measure(() => post('echo', 'json', '{}'), (u8) => post('up', 'bytes', u8), %(calls)d);
+    results = await measure(() => post('echo', 'json', '{}'), (u8) => post('up', 'raw', u8), %(calls)d);
   } catch (error) {
     results = {error: String(error)};
   }

@@ -1,5 +1,5 @@
 // The shell side of a page call's body, in process, figures printed beside their bars:
-//  1. refused call cost against body size, 1 KiB … 256 MiB (bar: flat; the body is never taken in);
+//  1. refused call cost against body size, 1 KiB … 256 MiB (bar: flat; the body is never fetched);
 //  2. granted JSON read time against size, for the shapes a page can send (bar: linear, i.e. the same
 //     MB/s at every size), beside the library's callback parse that the reader replaced, on the wide array of
 //     small objects that made it quadratic;
@@ -42,13 +42,13 @@ std::string size_text(std::size_t bytes) {
     return fmt::format("{} KiB", bytes >> 10);
 }
 
-// A body that claims `size` bytes and must never be taken in.
+// A body that claims `size` bytes and must never be fetched.
 class UntouchableBody final : public fw::ipc::BodySource {
   public:
     explicit UntouchableBody(std::size_t size) : size_(size) {}
     [[nodiscard]] std::size_t size() const noexcept override { return size_; }
-    [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
-        std::fprintf(stderr, "body_bench: a refused call's body was taken in\n");
+    [[nodiscard]] std::expected<fw::ipc::FetchedBody, std::string> fetch() override {
+        std::fprintf(stderr, "body_bench: a refused call's body was fetched\n");
         std::abort();
     }
 
@@ -81,11 +81,10 @@ void refused_cost() {
         int answered = 0;
         const auto start = Clock::now();
         for (int i = 0; i < calls; ++i) {
-            handle.receive(
-                fw::ipc::IncomingCall{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
-                                      .caller = foreign,
-                                      .body = std::make_unique<UntouchableBody>(size),
-                                      .responder = fw::Responder([&answered](fw::Answer) { ++answered; })});
+            handle.receive(fw::PageCall{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
+                                        .caller = foreign,
+                                        .body = std::make_unique<UntouchableBody>(size),
+                                        .responder = fw::Responder([&answered](fw::Answer) { ++answered; })});
         }
         const double ns = seconds_since(start) * 1e9 / calls;
         first = first == 0 ? ns : first;

@@ -1,6 +1,6 @@
 // The bare page-bridge transport with an echo handler: a window, a webview and the bridge, nothing of the
 // shell. A page calls `__brivantTransport(name, kind, body)`; every call is answered with what arrived
-// ({command, url, main, size} — size for bytes bodies, the JSON value itself under "json"), except "__done",
+// ({command, url, main, size} — size for raw bodies, the JSON value itself under "json"), except "__done",
 // whose JSON body is printed on standard output before the program quits. It is the baseline the shell's
 // command round trip is measured against, and lets the transport be exercised on its own.
 //
@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "framework/core/ipc/call_body.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
 
 namespace {
@@ -23,16 +24,11 @@ struct Options {
     std::string base;
 };
 
-void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
+void on_call(GApplication* app, fw::PageCall call) {
     // The bare transport reads every body at once, on the main thread.
-    auto decoded = fw::ipc::read_body(*incoming.body);
-    fw::Invoke call{.address = std::move(incoming.address),
-                    .body = std::move(decoded.body),
-                    .caller = std::move(incoming.caller),
-                    .responder = std::move(incoming.responder),
-                    .attachments = std::move(decoded.attachments)};
+    const auto body = fw::ipc::read_body(*std::get<fw::UnreadBody>(call.body));
     if (call.address.name() == "__done") {
-        const auto* json = std::get_if<fw::Json>(&call.body);
+        const auto* json = std::get_if<fw::Json>(&body.value);
         std::printf("%s\n", json != nullptr ? json->dump().c_str() : "null");
         std::fflush(stdout);
         call.responder.resolve(nullptr);
@@ -42,15 +38,15 @@ void on_call(GApplication* app, fw::ipc::IncomingCall incoming) {
     fw::Json echo = {{"command", call.address.name()},
                      {"url", call.caller.frame_url},
                      {"main", call.caller.is_main_frame}};
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
-        echo["size"] = bytes->size();
-    } else if (const auto* json = std::get_if<fw::Json>(&call.body)) {
+    if (const auto* raw = std::get_if<fw::RawBody>(&body.value)) {
+        echo["size"] = raw->size();
+    } else if (const auto* json = std::get_if<fw::Json>(&body.value)) {
         echo["json"] = *json;
-        for (const auto& item : call.attachments.items) {
+        for (const auto& item : body.attachments.items) {
             echo["attached"][item.key] = item.bytes.size();
         }
     } else {
-        echo["unreadable"] = std::get<fw::UnreadableBody>(call.body).reason;
+        echo["unreadable"] = std::get<fw::UnreadableBody>(body.value).reason;
     }
     if (call.address.name() == "__reject") {
         call.responder.reject("rejected " + call.address.name());
@@ -71,9 +67,8 @@ void on_activate(GtkApplication* app, gpointer data) {
     // Page errors are the only way to see why a page under test stalled.
     webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
     gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
-    fw::gtk::attach_bridge(view, "main", "main", [app](fw::ipc::IncomingCall call) {
-        on_call(G_APPLICATION(app), std::move(call));
-    });
+    fw::gtk::attach_bridge(view, "main", "main", fw::CallTracker::create(),
+                           [app](fw::PageCall call) { on_call(G_APPLICATION(app), std::move(call)); });
     if (options->base.empty()) {
         webkit_web_view_load_uri(view, options->target.c_str());
     } else {

@@ -22,12 +22,12 @@ fw::Json path_text(const std::filesystem::path& path) {
     return fw::Json(fw::replace_invalid_utf8(path.native()));
 }
 
-fw::CommandReply get_download_dir(const fw::AppHandle& app, fw::CommandCall&) {
+fw::CommandAnswer get_download_dir(const fw::AppHandle& app, fw::CommandCall&) {
     auto preference = read_download_pref(app);
     return preference ? fw::Json(std::move(*preference)) : fw::Json(nullptr);
 }
 
-fw::CommandReply reset_download_dir(const fw::AppHandle& app, fw::CommandCall&) {
+fw::CommandAnswer reset_download_dir(const fw::AppHandle& app, fw::CommandCall&) {
     forget_download_pref(app);
     return fw::Json(nullptr);
 }
@@ -35,7 +35,7 @@ fw::CommandReply reset_download_dir(const fw::AppHandle& app, fw::CommandCall&) 
 // Arguments first (`filename`, then `bytes`): a bad call resolves no folder and writes nothing. Runs on the
 // serial worker: checking a large array, reading the preference and writing the file all grow with the call,
 // and two saves still take their free names in the order they were called ("x", then "x (1)").
-fw::CommandReply save_download(const fw::AppHandle& app, fw::CommandCall& call) {
+fw::CommandAnswer save_download(const fw::AppHandle& app, fw::CommandCall& call) {
     const fw::ipc::Args& args = call.args();
     auto filename = args.get<std::string>("filename");
     if (!filename) {
@@ -68,7 +68,7 @@ fw::CommandResult store_choice(const fw::PathResolver& paths, const std::string&
     return fw::Json(text);
 }
 
-fw::CommandReply pick_download_dir(const fw::AppHandle& app, fw::CommandCall& call) {
+fw::CommandAnswer pick_download_dir(const fw::AppHandle& app, fw::CommandCall& call) {
     app.state<fw::FolderChooser>().choose_folder([app, answer = call.answer_later()](
                                                      fw::FolderChoice choice) mutable {
         if (!choice) {

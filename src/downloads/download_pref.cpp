@@ -114,9 +114,6 @@ std::optional<std::filesystem::path> dl_pref_file(const fw::AppHandle& app) {
 std::optional<std::string> read_download_pref(const fw::AppHandle& app) {
     return read_download_pref(app.path());
 }
-std::expected<void, std::string> store_download_pref(const fw::AppHandle& app, std::string_view folder) {
-    return store_download_pref(app.path(), folder);
-}
 void forget_download_pref(const fw::AppHandle& app) {
     forget_download_pref(app.path());
 }

@@ -27,8 +27,6 @@ inline constexpr std::string_view download_pref_file_name = "download_dir.txt";
 // Stores `folder` as the whole content of the file (no line ending), creating the configuration folder when
 // needed. Atomic: a reader sees the old path or the new one. Errors: "Nema config foldera",
 // "Čuvanje izbora nije uspelo: {}".
-[[nodiscard]] std::expected<void, std::string> store_download_pref(const fw::AppHandle& app,
-                                                                   std::string_view folder);
 [[nodiscard]] std::expected<void, std::string> store_download_pref(const fw::PathResolver& paths,
                                                                    std::string_view folder);
 

@@ -28,9 +28,18 @@ namespace {
     return found == declared.plugins.end() ? nullptr : &*found;
 }
 
-// A granted name must reach a command, or a plugin that says it answers the name "not found", or a plugin
-// left out on purpose.
-void check_granted(const Declared& declared, std::string_view name, std::vector<std::string>& problems) {
+// The names of `plugin` listed as answered "not found"; none when it has no list.
+[[nodiscard]] std::span<const std::string_view> not_found_names(const Permissions& permissions,
+                                                                std::string_view plugin) {
+    const auto lists = permissions.answered_not_found;
+    const auto found = std::ranges::find(lists, plugin, &app_permissions::NotFoundNames::plugin);
+    return found == lists.end() ? std::span<const std::string_view>{} : found->commands;
+}
+
+// A granted name must reach a command, or be listed as answered "not found", or belong to a plugin left out
+// on purpose.
+void check_granted(const Declared& declared, const Permissions& permissions, std::string_view name,
+                   std::vector<std::string>& problems) {
     const fw::ipc::CommandAddress address{std::string(name)};
     if (!address.is_plugin()) {
         if (fw::find_command(declared.shell_commands, name) == nullptr) {
@@ -41,7 +50,7 @@ void check_granted(const Declared& declared, std::string_view name, std::vector<
     }
     const fw::Plugin* plugin = find_plugin(declared, address.plugin());
     if (plugin == nullptr) {
-        if (!contains(declared.unregistered_plugins, address.plugin())) {
+        if (!contains(permissions.unregistered_plugins, address.plugin())) {
             problems.push_back(fmt::format(
                 "\"{}\" is granted, but no plugin \"{}\" is registered or declared left out on purpose", name,
                 address.plugin()));
@@ -49,7 +58,7 @@ void check_granted(const Declared& declared, std::string_view name, std::vector<
         return;
     }
     if (fw::find_command(plugin->commands, address.command()) == nullptr &&
-        !contains(plugin->answered_not_found, address.command())) {
+        !contains(not_found_names(permissions, plugin->name), address.command())) {
         problems.push_back(fmt::format(
             "\"{}\" is granted, but the plugin \"{}\" neither declares the command \"{}\" nor lists it as "
             "answered \"not found\"",
@@ -69,7 +78,7 @@ void check_has_permission(const Permissions& permissions, std::string_view owner
 // The "not found" lists stay exact: a name there is granted and has no command.
 void check_not_found_list(const Permissions& permissions, const fw::Plugin& plugin,
                           std::vector<std::string>& problems) {
-    for (std::string_view command : plugin.answered_not_found) {
+    for (std::string_view command : not_found_names(permissions, plugin.name)) {
         const std::string full_name = plugin_command_name(plugin.name, command);
         if (fw::find_command(plugin.commands, command) != nullptr) {
             problems.push_back(fmt::format(
@@ -90,7 +99,7 @@ std::vector<std::string> check_declared_commands(const Declared& declared, const
     for (const fw::acl::AllowedCommand& granted : permissions.allowed.commands) {
         // The framework answers its channel fetches itself; the name is never judged.
         if (granted.name != fw::acl::channel_fetch_command) {
-            check_granted(declared, granted.name, problems);
+            check_granted(declared, permissions, granted.name, problems);
         }
     }
     for (const fw::Plugin& plugin : declared.plugins) {
@@ -104,7 +113,7 @@ std::vector<std::string> check_declared_commands(const Declared& declared, const
     for (const fw::Command& command : declared.shell_commands) {
         check_has_permission(permissions, "the shell", command.name, problems);
     }
-    for (std::string_view name : declared.unregistered_plugins) {
+    for (std::string_view name : permissions.unregistered_plugins) {
         if (find_plugin(declared, name) != nullptr) {
             problems.push_back(
                 fmt::format("the plugin \"{}\" is declared left out on purpose, but it is registered", name));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/permissions/not_found.hpp"
 #include "config/permissions/permission_set.hpp"
 #include "framework/core/app/core_plugins.hpp"
 #include "src/downloads/download_commands.hpp"
@@ -38,11 +39,11 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
 
     const std::vector<fw::Plugin> plugins = fw::with_core_plugins(app_lib::shell_plugins());
-    const Declared declared{.plugins = plugins,
-                            .unregistered_plugins = fw::unregistered_core_plugins(),
-                            .shell_commands = app_lib::download_commands()};
+    const Declared declared{.plugins = plugins, .shell_commands = app_lib::download_commands()};
     const Permissions permissions{.allowed = app_permissions::allowed_table(),
-                                  .catalogue_commands = app_permissions::catalogue_commands()};
+                                  .catalogue_commands = app_permissions::catalogue_commands(),
+                                  .answered_not_found = app_permissions::answered_not_found(),
+                                  .unregistered_plugins = app_permissions::unregistered_plugins()};
     std::vector<std::string> problems = check_declared_commands(declared, permissions);
     for (std::string& problem : check_page_api_callers(text.str(), path, permissions.allowed)) {
         problems.push_back(std::move(problem));

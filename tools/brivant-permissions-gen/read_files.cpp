@@ -112,15 +112,22 @@ constexpr std::string_view identifier_chars = "-";
 constexpr std::string_view command_chars = "_";
 constexpr std::string_view reference_chars = "-:";
 
+// The object's required "identifier", checked as a name; `what` names the object in the error ("a grant").
+[[nodiscard]] std::expected<std::string, std::string> required_identifier(const Json& object,
+                                                                          std::string_view what,
+                                                                          std::string_view where) {
+    if (!object.contains("identifier")) {
+        return Error(fmt::format("{}: {} needs an \"identifier\"", where, what));
+    }
+    return checked_name(object.at("identifier"), identifier_chars, where);
+}
+
 [[nodiscard]] std::expected<Permission, std::string> read_permission(const Json& object,
                                                                      std::string_view where) {
     if (auto ok = check_keys(object, {"identifier", "description", "commands"}, where); !ok) {
         return Error(ok.error());
     }
-    if (!object.contains("identifier")) {
-        return Error(fmt::format("{}: a permission needs an \"identifier\"", where));
-    }
-    auto identifier = checked_name(object.at("identifier"), identifier_chars, where);
+    auto identifier = required_identifier(object, "a permission", where);
     if (!identifier) {
         return Error(identifier.error());
     }
@@ -199,10 +206,10 @@ constexpr std::string_view reference_chars = "-:";
             return Error(fmt::format("{}: \"sets\" must be a list", where));
         }
         for (const Json& item : root.at("sets")) {
-            if (!item.is_object() || !item.contains("identifier")) {
+            if (!item.is_object()) {
                 return Error(fmt::format("{}: a set needs an \"identifier\"", where));
             }
-            auto identifier = checked_name(item.at("identifier"), identifier_chars, where);
+            auto identifier = required_identifier(item, "a set", where);
             if (!identifier) {
                 return Error(identifier.error());
             }
@@ -338,10 +345,7 @@ std::expected<std::vector<Grant>, std::string> read_grants(const std::string& pa
             !ok) {
             return Error(ok.error());
         }
-        if (!item.contains("identifier")) {
-            return Error(fmt::format("{}: a grant needs an \"identifier\"", path));
-        }
-        auto identifier = checked_name(item.at("identifier"), identifier_chars, path);
+        auto identifier = required_identifier(item, "a grant", path);
         if (!identifier) {
             return Error(identifier.error());
         }

@@ -48,20 +48,19 @@ const AllowedCommand* Authority::find(std::string_view command) const noexcept {
 
 Verdict Authority::judge(const Request& request) const noexcept {
     if (request.command == channel_fetch_command) {
-        return Verdict::exempt();
+        return Verdict::allowed();
     }
     const AllowedCommand* command = find(request.command);
     if (command == nullptr) {
         return Verdict::refused();
     }
-    std::uint64_t matched = 0;
     const std::size_t count = std::min(command->entries.size(), max_entries_per_command);
     for (std::size_t i = 0; i < count; ++i) {
         if (entry_matches(command->entries[i], request)) {
-            matched |= std::uint64_t{1} << i;
+            return Verdict::allowed();
         }
     }
-    return matched == 0 ? Verdict::refused() : Verdict::allowed(*command, matched);
+    return Verdict::refused();
 }
 
 }  // namespace fw::acl

@@ -11,8 +11,8 @@
 
 namespace fw::acl {
 
-// The framework's internal command for the data of a streamed channel. It is never judged (the verdict is
-// `exempt`). No plugin of that name is registered, so the call pipeline answers every call to it with its
+// The framework's internal command for the data of a streamed channel. It is never judged (it always
+// proceeds). No plugin of that name is registered, so the call pipeline answers every call to it with its
 // plugin's "not found" text.
 inline constexpr std::string_view channel_fetch_command = "plugin:__CHANNEL__|fetch";
 
@@ -23,34 +23,18 @@ struct Request {
     PageOrigin page;
 };
 
+// What the judge decided about one call: whether it proceeds. Nothing of the table reaches the command.
 class Verdict {
   public:
-    enum class Kind : std::uint8_t { refused, allowed, exempt };
+    [[nodiscard]] static constexpr Verdict refused() noexcept { return Verdict{false}; }
+    [[nodiscard]] static constexpr Verdict allowed() noexcept { return Verdict{true}; }
 
-    [[nodiscard]] static constexpr Verdict refused() noexcept { return Verdict{Kind::refused, nullptr, 0}; }
-    [[nodiscard]] static constexpr Verdict exempt() noexcept { return Verdict{Kind::exempt, nullptr, 0}; }
-    [[nodiscard]] static constexpr Verdict allowed(const AllowedCommand& command,
-                                                   std::uint64_t matched) noexcept {
-        return Verdict{Kind::allowed, &command, matched};
-    }
-
-    [[nodiscard]] constexpr Kind kind() const noexcept { return kind_; }
-    [[nodiscard]] constexpr bool proceeds() const noexcept { return kind_ != Kind::refused; }
-
-    // For an allowed call: its command in the table and which of the command's entries admitted it. The call
-    // pipeline acts only on whether the call proceeds; none of this reaches the command's handler.
-    [[nodiscard]] constexpr const AllowedCommand* command() const noexcept { return command_; }
-    [[nodiscard]] constexpr bool entry_matched(std::size_t index) const noexcept {
-        return index < max_entries_per_command && ((matched_ >> index) & 1U) != 0;
-    }
+    [[nodiscard]] constexpr bool proceeds() const noexcept { return proceeds_; }
 
   private:
-    constexpr Verdict(Kind kind, const AllowedCommand* command, std::uint64_t matched) noexcept
-        : kind_(kind), command_(command), matched_(matched) {}
+    explicit constexpr Verdict(bool proceeds) noexcept : proceeds_(proceeds) {}
 
-    Kind kind_;
-    const AllowedCommand* command_;
-    std::uint64_t matched_;
+    bool proceeds_;
 };
 
 class Authority {

@@ -1,9 +1,12 @@
 #pragma once
-// Where the calling page comes from, as the transport determined it from the engine's view of the calling
-// frame. Only the transport can tell a local page (one at the shell's asset address) from a remote one, so
-// the judge takes the decision as input instead of guessing from the URL text.
+// Where the calling page comes from. The frame URL is the one the engine reports for the calling frame (the
+// bridge endpoint never takes it from the page); page_kind_of is the one rule that turns it into a kind, and
+// the judge takes the kind as input.
 
 #include <cstdint>
+#include <string_view>
+
+#include "framework/core/assets/asset_address.hpp"
 
 namespace fw {
 
@@ -14,6 +17,14 @@ enum class PageKind : std::uint8_t {
     local,   // the shell's own pages; matches the local grants only
     opaque,  // a frame with an opaque origin (sandboxed iframe, data: URL, ...): no grant ever matches
 };
+
+// A frame the web process could not vouch for arrives with no URL and is opaque; one at the shell's asset
+// address is local; any other is remote, judged by its URL.
+[[nodiscard]] constexpr PageKind page_kind_of(std::string_view frame_url) noexcept {
+    return frame_url.empty()         ? PageKind::opaque
+           : is_asset_url(frame_url) ? PageKind::local
+                                     : PageKind::remote;
+}
 
 struct PageOrigin {
     PageKind kind = PageKind::opaque;

@@ -63,18 +63,12 @@ std::vector<std::string_view> AppHandle::page_scripts() const {
     return scripts;
 }
 
-void AppHandle::receive(ipc::IncomingCall call) const {
+void AppHandle::receive(PageCall call) const {
     if (!core_->calls) {
         call.responder.reject("page bridge unavailable");
         return;
     }
     core_->calls->receive(std::move(call));
-}
-
-void AppHandle::run_granted(Invoke call) const {
-    if (core_->calls) {
-        core_->calls->run_granted(std::move(call));
-    }
 }
 
 bool AppHandle::allow_navigation(const Webview& webview, const Url& url) const {

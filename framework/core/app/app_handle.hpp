@@ -12,7 +12,7 @@
 #include "framework/core/app/plugin.hpp"
 #include "framework/core/app/services.hpp"
 #include "framework/core/app/trace.hpp"
-#include "framework/core/ipc/call_body.hpp"
+#include "framework/core/ipc/page_call.hpp"
 #include "framework/core/paths/path_resolver.hpp"
 #include "framework/core/tasks/task_runtime.hpp"
 
@@ -22,6 +22,9 @@ class Platform;
 class Window;
 class Webview;
 struct AppCore;
+namespace testing {
+struct AppInternals;
+}
 
 class AppHandle {
   public:
@@ -58,12 +61,10 @@ class AppHandle {
     [[nodiscard]] bool allow_navigation(const Webview& webview, const Url& url) const;
     // A new-window request that the navigation hooks let through: each plugin's new-window hook hears it.
     void request_new_window(const Webview& webview, const Url& url, bool user_gesture) const;
-    // Hands one page call as the transport received it to the call pipeline (main thread): judged, its body
-    // read only when it proceeds, run where its command is declared to run, answered exactly once.
-    void receive(ipc::IncomingCall call) const;
-    // The same for a call whose caller was judged and body read by the caller of this function (tests,
-    // fuzzers): looked up, run where its command is declared to run, answered exactly once.
-    void run_granted(Invoke call) const;
+    // Hands one page call, as the bridge endpoint delivers it, to the call pipeline (main thread): judged,
+    // looked up, its body read only when both let it through, run where its command is declared to run,
+    // settled exactly once.
+    void receive(PageCall call) const;
 
     [[nodiscard]] Window* window(std::string_view label) const;
     [[nodiscard]] Webview* webview(std::string_view label) const;
@@ -71,6 +72,7 @@ class AppHandle {
     void exit() const;
 
   private:
+    friend struct testing::AppInternals;  // tests/support/app_internals.hpp
     [[nodiscard]] ServiceRegistry& services() const noexcept;
     std::shared_ptr<AppCore> core_;
 };

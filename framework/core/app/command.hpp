@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "framework/core/ipc/args.hpp"
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/ipc/page_call.hpp"
 
 namespace fw {
 
@@ -45,12 +45,13 @@ class LaterAnswer {
 struct AnsweredLater {};
 
 // A handler's answer: the value or error text now, or word that it answers later.
-using CommandReply = std::variant<CommandResult, AnsweredLater>;
+using CommandAnswer = std::variant<CommandResult, AnsweredLater>;
 
 // The call as a handler sees it: its arguments, who made it, and the means to answer later.
 class CommandCall {
   public:
-    explicit CommandCall(Invoke& call) noexcept : call_(call), args_(call) {}
+    // `call`'s body is decoded.
+    explicit CommandCall(PageCall& call) noexcept : call_(call), args_(call) {}
     CommandCall(const CommandCall&) = delete;
     CommandCall& operator=(const CommandCall&) = delete;
 
@@ -61,11 +62,11 @@ class CommandCall {
     [[nodiscard]] LaterAnswer answer_later() noexcept { return LaterAnswer(std::move(call_.responder)); }
 
   private:
-    Invoke& call_;
+    PageCall& call_;
     ipc::Args args_;
 };
 
-using CommandHandler = CommandReply (*)(const AppHandle& app, CommandCall& call);
+using CommandHandler = CommandAnswer (*)(const AppHandle& app, CommandCall& call);
 
 struct Command {
     std::string_view name;  // the part after "plugin:<plugin>|", or the shell's bare command name

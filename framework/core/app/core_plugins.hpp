@@ -2,8 +2,6 @@
 // The framework's own plugins, registered in front of the application's. Their commands are served
 // through the page bridge; here they are the named, ordered values every application starts with.
 
-#include <span>
-#include <string_view>
 #include <vector>
 
 #include "framework/core/app/plugin.hpp"
@@ -16,9 +14,5 @@ namespace fw {
 // The plugins an application runs with, in order: the framework's own, then `registered` as the
 // application registered them.
 [[nodiscard]] std::vector<Plugin> with_core_plugins(std::vector<Plugin> registered);
-
-// Plugins the framework's permission catalogues grant commands of that the framework does not register
-// (tray): each call to one is answered "plugin <name> not found". Only the build-time command check reads it.
-[[nodiscard]] std::span<const std::string_view> unregistered_core_plugins() noexcept;
 
 }  // namespace fw

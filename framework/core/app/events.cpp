@@ -4,20 +4,11 @@
 
 namespace fw {
 
-EventId EventBus::add(std::string name, EventHandler handler, bool once) {
+EventId EventBus::listen(std::string name, EventHandler handler) {
     const std::scoped_lock lock(mutex_);
     const EventId id = next_id_++;
-    listeners_.push_back(
-        Listener{id, std::move(name), std::make_shared<EventHandler>(std::move(handler)), once});
+    listeners_.push_back(Listener{id, std::move(name), std::make_shared<EventHandler>(std::move(handler))});
     return id;
-}
-
-EventId EventBus::listen(std::string name, EventHandler handler) {
-    return add(std::move(name), std::move(handler), false);
-}
-
-EventId EventBus::once(std::string name, EventHandler handler) {
-    return add(std::move(name), std::move(handler), true);
 }
 
 void EventBus::unlisten(EventId id) {
@@ -35,7 +26,6 @@ void EventBus::emit(std::string_view name, const nlohmann::json& payload) {
                 matching.emplace_back(listener.id, listener.handler);
             }
         }
-        std::erase_if(listeners_, [name](const Listener& l) { return l.once && l.name == name; });
     }
     for (const auto& [id, handler] : matching) {
         (*handler)(Event{id, name, payload});

@@ -27,8 +27,6 @@ using EventHandler = std::function<void(const Event&)>;
 class EventBus {
   public:
     [[nodiscard]] EventId listen(std::string name, EventHandler handler);
-    // Called once, then removed.
-    [[nodiscard]] EventId once(std::string name, EventHandler handler);
     void unlisten(EventId id);
     void emit(std::string_view name, const nlohmann::json& payload);
     void clear();
@@ -38,10 +36,7 @@ class EventBus {
         EventId id;
         std::string name;
         std::shared_ptr<EventHandler> handler;
-        bool once;
     };
-
-    EventId add(std::string name, EventHandler handler, bool once);
 
     std::mutex mutex_;
     EventId next_id_ = 1;

@@ -32,10 +32,7 @@ using OpenUrlsHook = std::function<void(AppHandle&, const std::vector<std::strin
 
 struct Plugin {
     std::string name{};
-    CommandTable commands{};  // empty: every command of the plugin is "not found"
-    // Names the permission set grants but the plugin answers "Command <name> not found" on purpose. Only
-    // the build-time command check reads it: the call pipeline answers every name without a command so.
-    std::span<const std::string_view> answered_not_found{};
+    CommandTable commands{};         // empty: every command of the plugin is "not found"
     std::string page_script{};       // empty: none; injected at document start into every frame
     NavigationHook on_navigation{};  // empty: lets everything through
     PluginSetup setup{};             // empty: nothing to initialise

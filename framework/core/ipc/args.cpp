@@ -17,13 +17,13 @@ std::string bytes_payload_text(std::string_view command, std::string_view key) {
                        command, key);
 }
 
-Args::Args(const Invoke& call) noexcept : call_(call), command_(call.address.command()) {}
+Args::Args(const PageCall& call) noexcept : body_(call.decoded()), command_(call.address.command()) {}
 
 std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::string_view key) const {
     if (auto error = body_error(key)) {
         return std::unexpected(std::move(*error));
     }
-    if (const auto* attached = call_.attachments.find(key)) {
+    if (const auto* attached = body_.attachments.find(key)) {
         return attached->bytes;
     }
     auto found = find(key);
@@ -55,10 +55,10 @@ std::expected<std::span<const std::uint8_t>, std::string> Args::get_bytes(std::s
 }
 
 std::optional<std::string> Args::body_error(std::string_view key) const {
-    if (std::holds_alternative<std::vector<std::uint8_t>>(call_.body)) {
+    if (std::holds_alternative<RawBody>(body_.value)) {
         return invalid_args_text(key, command_, bytes_payload_text(command_, key));
     }
-    if (const auto* unreadable = std::get_if<UnreadableBody>(&call_.body)) {
+    if (const auto* unreadable = std::get_if<UnreadableBody>(&body_.value)) {
         return invalid_args_text(key, command_, unreadable->reason);
     }
     return std::nullopt;
@@ -68,7 +68,7 @@ std::expected<const Json*, std::string> Args::find(std::string_view key) const {
     if (auto error = body_error(key)) {
         return std::unexpected(std::move(*error));
     }
-    if (const auto* attached = call_.attachments.find(key)) {
+    if (const auto* attached = body_.attachments.find(key)) {
         Json& array = materialised_.emplace_back(Json::array());
         auto& items = array.get_ref<Json::array_t&>();
         items.reserve(attached->bytes.size());
@@ -77,7 +77,7 @@ std::expected<const Json*, std::string> Args::find(std::string_view key) const {
         }
         return &array;
     }
-    const auto& json = std::get<Json>(call_.body);
+    const auto& json = std::get<Json>(body_.value);
     if (!json.is_object()) {
         return nullptr;
     }

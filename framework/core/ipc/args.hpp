@@ -4,15 +4,15 @@
 // where the description says the key is missing, that the page sent raw bytes instead of an arguments object,
 // or is the JSON reader's own text for a value of the wrong type. Keys a command does not read are ignored.
 
-#include <expected>
 #include <cstdint>
 #include <deque>
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/ipc/page_call.hpp"
 
 namespace fw::ipc {
 
@@ -23,8 +23,9 @@ namespace fw::ipc {
 
 class Args {
   public:
-    // `call` must outlive the reader. The command name in messages is the part after '|' for plugin commands.
-    explicit Args(const Invoke& call) noexcept;
+    // `call`, whose body is decoded, must outlive the reader. The command name in messages is the part after
+    // '|' for plugin commands.
+    explicit Args(const PageCall& call) noexcept;
 
     // A required key: missing, null-less wrong type, or a bytes payload give the argument error text.
     template <class T>
@@ -78,10 +79,10 @@ class Args {
         }
     }
 
-    // The reason every key read fails, when the arguments are raw bytes or could not be read.
+    // The reason every key read fails, when the arguments are a raw body or could not be read.
     [[nodiscard]] std::optional<std::string> body_error(std::string_view key) const;
 
-    const Invoke& call_;
+    const DecodedBody& body_;
     std::string_view command_;
     mutable std::deque<std::vector<std::uint8_t>> decoded_bytes_;  // what get_bytes decoded from JSON arrays
     mutable std::deque<Json> materialised_;                        // attachments read as JSON values

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "framework/core/ipc/invoke.hpp"
+#include "framework/core/ipc/page_call.hpp"
 
 namespace fw::ipc {
 

@@ -23,7 +23,7 @@ NotificationActivated bring_main_window_forward(const AppHandle& app) {
 
 // Runs on a worker: checking the options grows with what the page sent. The notification is handed to the
 // notifier on the main thread; the page's answer is null whether or not the desktop shows it.
-CommandReply notify(const AppHandle& app, CommandCall& call) {
+CommandAnswer notify(const AppHandle& app, CommandCall& call) {
     auto options = read_notification_options(call.args());
     if (!options) {
         return std::unexpected(std::move(options.error()));
@@ -37,11 +37,11 @@ CommandReply notify(const AppHandle& app, CommandCall& call) {
 }
 
 // This shell never asks: the desktop's own notification settings decide what the user sees.
-CommandReply request_permission(const AppHandle&, CommandCall&) {
+CommandAnswer request_permission(const AppHandle&, CommandCall&) {
     return Json("granted");
 }
 
-CommandReply is_permission_granted(const AppHandle&, CommandCall&) {
+CommandAnswer is_permission_granted(const AppHandle&, CommandCall&) {
     return Json(true);
 }
 
@@ -51,29 +51,11 @@ constexpr Command commands[] = {
     {"is_permission_granted", RunsOn::main, is_permission_granted},
 };
 
-// Granted by "notification:default" but not implemented here.
-constexpr std::string_view not_found[] = {
-    "batch",
-    "cancel",
-    "check_permissions",
-    "create_channel",
-    "delete_channel",
-    "get_active",
-    "get_pending",
-    "list_channels",
-    "permission_state",
-    "register_action_types",
-    "register_listener",
-    "remove_active",
-    "show",
-};
-
 }  // namespace
 
 Plugin notification() {
     return Plugin{.name = "notification",
                   .commands = commands,
-                  .answered_not_found = not_found,
                   .page_script = std::string(notification_shim_script())};
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/ipc/call_body.hpp"
 #include "framework/linux/bridge/wire.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/module_folder.hpp"
@@ -23,40 +24,41 @@ namespace {
 struct Endpoint {
     std::string window_label;
     std::string webview_label;
+    std::shared_ptr<CallTracker> calls;
     CallSink sink;
 };
 
-// An answer on its way from whichever thread gave it to the main loop, where its reply leaves.
-struct PendingReply {
+// An answer on its way from whichever thread gave it to the main loop, where it leaves for the page.
+struct PendingAnswer {
     GObjectPtr<WebKitUserMessage> message;
     std::string json;
     bool ok;
 };
 
-gboolean send_reply(gpointer data) {
-    const auto* reply = static_cast<const PendingReply*>(data);
-    GVariant* params = g_variant_new(wire::answer_format, reply->ok, reply->json.c_str());
-    webkit_user_message_send_reply(reply->message.get(),
+gboolean send_answer(gpointer data) {
+    const auto* answer = static_cast<const PendingAnswer*>(data);
+    GVariant* params = g_variant_new(wire::answer_format, answer->ok, answer->json.c_str());
+    webkit_user_message_send_reply(answer->message.get(),
                                    webkit_user_message_new(wire::answer_message, params));
     return G_SOURCE_REMOVE;
 }
 
-void free_reply(gpointer data) {
-    delete static_cast<PendingReply*>(data);
+void free_answer(gpointer data) {
+    delete static_cast<PendingAnswer*>(data);
 }
 
 std::string to_json_text(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The sink of a call's responder: the answer may come from a worker thread, the reply leaves from the main
-// loop.
-Responder::Sink reply_sink(WebKitUserMessage* message) {
+// The sink of a call's responder: the answer may come from a worker thread, and leaves for the page from
+// the main loop.
+Responder::Sink answer_sink(WebKitUserMessage* message) {
     return [message = GObjectPtr<WebKitUserMessage>::ref(message)](Answer answer) {
         const bool ok = answer.has_value();
-        auto reply = std::make_unique<PendingReply>(
-            PendingReply{.message = message, .json = to_json_text(ok ? *answer : answer.error()), .ok = ok});
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, send_reply, reply.release(), free_reply);
+        auto pending = std::make_unique<PendingAnswer>(
+            PendingAnswer{.message = message, .json = to_json_text(ok ? *answer : answer.error()), .ok = ok});
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, send_answer, pending.release(), free_answer);
     };
 }
 
@@ -70,9 +72,9 @@ struct Mapping {
     ~Mapping() { munmap(address, size); }
 };
 
-// A call's body as the message brought it: inline bytes or a memfd, left untouched until the call is granted.
-// A refused call drops it unread, which costs nothing whatever its size. Holds the message's fd list rather
-// than the message, so that it may be let go on a worker thread.
+// A call's body as the message brought it: inline bytes or a memfd, left untouched until the call is granted
+// and its command found. A call that gets no further drops it unread, which costs nothing whatever its size.
+// Holds the message's fd list rather than the message, so that it may be let go on a worker thread.
 class MessageBody final : public ipc::BodySource {
   public:
     MessageBody(WebKitUserMessage* message, guint32 kind, GVariantPtr attachments, GVariantPtr inline_body)
@@ -91,22 +93,22 @@ class MessageBody final : public ipc::BodySource {
         return known ? static_cast<std::size_t>(info.st_size) : 0;
     }
 
-    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> receive() override {
-        if (kind_ > wire::bytes_fd) {
+    [[nodiscard]] std::expected<ipc::FetchedBody, std::string> fetch() override {
+        if (kind_ > wire::raw_fd) {
             return std::unexpected("the call's body is of an unknown kind");
         }
         auto body = in_memfd() ? map_memfd() : copy_inline();
         if (!body) {
             return body;
         }
-        body->format = kind_ == wire::bytes_inline || kind_ == wire::bytes_fd ? ipc::BodyFormat::bytes
-                                                                              : ipc::BodyFormat::json;
+        body->format =
+            kind_ == wire::raw_inline || kind_ == wire::raw_fd ? ipc::BodyFormat::raw : ipc::BodyFormat::json;
         body->attachments = attachment_entries();
         return body;
     }
 
   private:
-    [[nodiscard]] bool in_memfd() const noexcept { return kind_ == wire::json_fd || kind_ == wire::bytes_fd; }
+    [[nodiscard]] bool in_memfd() const noexcept { return kind_ == wire::json_fd || kind_ == wire::raw_fd; }
 
     // The message's own descriptor (still owned by its fd list), or -1.
     [[nodiscard]] int memfd() const noexcept {
@@ -131,21 +133,22 @@ class MessageBody final : public ipc::BodySource {
         return entries;
     }
 
-    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> copy_inline() const {
+    // An inline body is copied out of the message's parameters (it is at most wire::inline_body_limit).
+    [[nodiscard]] std::expected<ipc::FetchedBody, std::string> copy_inline() const {
         gsize size = 0;
         const auto* bytes =
             static_cast<const std::uint8_t*>(g_variant_get_fixed_array(inline_body_.get(), &size, 1));
         auto storage = std::make_shared<std::vector<std::uint8_t>>(bytes, bytes + size);
-        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
-                                 .data = std::span<std::uint8_t>(*storage),
-                                 .attachments = {},
-                                 .storage = storage};
+        return ipc::FetchedBody{.format = ipc::BodyFormat::json,
+                                .data = std::span<std::uint8_t>(*storage),
+                                .attachments = {},
+                                .storage = storage};
     }
 
     // Maps the memfd copy-on-write: nothing is copied up front, and the reader may rewrite JSON escapes in
     // place. Only a memfd sealed against shrinking and writing is mapped, so its pages cannot vanish or
     // change under the reader.
-    [[nodiscard]] std::expected<ipc::ReceivedBody, std::string> map_memfd() const {
+    [[nodiscard]] std::expected<ipc::FetchedBody, std::string> map_memfd() const {
         const int fd = memfd();
         constexpr int needed = F_SEAL_SHRINK | F_SEAL_WRITE;
         const int seals = fd >= 0 ? fcntl(fd, F_GET_SEALS) : -1;
@@ -154,17 +157,17 @@ class MessageBody final : public ipc::BodySource {
         }
         const std::size_t length = size();
         if (length == 0) {
-            return ipc::ReceivedBody{};
+            return ipc::FetchedBody{};
         }
         void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
         if (address == MAP_FAILED) {
             return std::unexpected(ipc::unreadable_body_text());
         }
         auto storage = std::make_shared<Mapping>(address, length);
-        return ipc::ReceivedBody{.format = ipc::BodyFormat::json,
-                                 .data = std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), length),
-                                 .attachments = {},
-                                 .storage = storage};
+        return ipc::FetchedBody{.format = ipc::BodyFormat::json,
+                                .data = std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), length),
+                                .attachments = {},
+                                .storage = storage};
     }
 
     GObjectPtr<GUnixFDList> fds_;
@@ -173,6 +176,8 @@ class MessageBody final : public ipc::BodySource {
     GVariantPtr inline_body_;
 };
 
+// Takes one call in: checks the message's shape, builds the PageCall with its caller (page kind included) and
+// its body unread, tracks it so that it is settled exactly once, and hands it to the sink.
 gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gpointer data) {
     if (g_strcmp0(webkit_user_message_get_name(message), wire::call_message) != 0) {
         return FALSE;
@@ -196,16 +201,19 @@ gboolean on_user_message(WebKitWebView* /*view*/, WebKitUserMessage* message, gp
     gsize name_size = 0;
     const auto* name = static_cast<const char*>(g_variant_get_fixed_array(name_bytes, &name_size, 1));
 
-    endpoint->sink(ipc::IncomingCall{
+    PageCall call{
         .address = ipc::CommandAddress(std::string(name, name_size)),
         .caller = CallerInfo{.window_label = endpoint->window_label,
                              .webview_label = endpoint->webview_label,
                              .frame_url = url,
-                             .is_main_frame = main_frame != FALSE},
-        .body =
-            std::make_unique<MessageBody>(message, kind, std::move(owned_attachments), std::move(owned_body)),
-        .responder = Responder(reply_sink(message)),
-    });
+                             .is_main_frame = main_frame != FALSE,
+                             .page_kind = page_kind_of(url)},
+        .body = UnreadBody(std::make_unique<MessageBody>(message, kind, std::move(owned_attachments),
+                                                         std::move(owned_body))),
+        .responder = Responder(answer_sink(message)),
+    };
+    endpoint->calls->track(call.responder);
+    endpoint->sink(std::move(call));
     return TRUE;
 }
 
@@ -219,8 +227,10 @@ void on_initialize_extensions(WebKitWebContext* context, gpointer data) {
 
 }  // namespace
 
-void attach_bridge(WebKitWebView* view, std::string window_label, std::string webview_label, CallSink sink) {
-    auto* endpoint = new Endpoint{std::move(window_label), std::move(webview_label), std::move(sink)};
+void attach_bridge(WebKitWebView* view, std::string window_label, std::string webview_label,
+                   std::shared_ptr<CallTracker> calls, CallSink sink) {
+    auto* endpoint =
+        new Endpoint{std::move(window_label), std::move(webview_label), std::move(calls), std::move(sink)};
     g_signal_connect_data(view, "user-message-received", G_CALLBACK(on_user_message), endpoint, free_endpoint,
                           GConnectFlags{});
 }

@@ -68,14 +68,14 @@ void reject_with_text(PendingCall* call, std::string_view text) {
 void on_answer(GObject* source, GAsyncResult* result, gpointer data) {
     auto* call = static_cast<PendingCall*>(data);
     g_autoptr(GError) error = nullptr;
-    g_autoptr(WebKitUserMessage) reply =
+    g_autoptr(WebKitUserMessage) answer =
         webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error);
-    if (reply == nullptr) {
+    if (answer == nullptr) {
         reject_with_text(call,
                          std::string("page bridge unavailable: ") + (error ? error->message : "no answer"));
         return;
     }
-    GVariant* params = webkit_user_message_get_parameters(reply);
+    GVariant* params = webkit_user_message_get_parameters(answer);
     if (params == nullptr || !g_variant_is_of_type(params, G_VARIANT_TYPE(fw::gtk::wire::answer_format))) {
         reject_with_text(call, "page bridge: malformed answer");
         return;
@@ -252,7 +252,7 @@ bool read_attachments(JSCValue* attachments, GVariantBuilder* entries, std::vect
     return true;
 }
 
-// post(name: string, kind: "json" | "bytes", body: string | Uint8Array, attachments?: [string, Uint8Array |
+// post(name: string, kind: "json" | "raw", body: string | Uint8Array, attachments?: [string, Uint8Array |
 // ArrayBuffer][]) → Promise
 JSCValue* on_post(GPtrArray* args, gpointer data) {
     auto* binding = static_cast<FrameBinding*>(data);
@@ -269,7 +269,7 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
     }
     const std::string name = page_text(name_value);
     g_autofree char* kind = jsc_value_to_string(kind_value);
-    const bool is_bytes = std::strcmp(kind, "bytes") == 0;
+    const bool is_raw = std::strcmp(kind, "raw") == 0;
 
     // A function kept from an earlier document of this frame must not borrow the frame's current identity.
     g_autoptr(JSCContext) frame_context =
@@ -280,11 +280,11 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
     std::vector<Segment> segments;
     GVariantBuilder entries;
     g_variant_builder_init(&entries, G_VARIANT_TYPE("a(ayt)"));
-    if (is_bytes) {
+    if (is_raw) {
         Segment segment{};
         if (!jsc_value_is_typed_array(body_value) || !byte_view(body_value, segment)) {
             g_variant_builder_clear(&entries);
-            return throw_type_error(context, "post: a bytes body must be a Uint8Array");
+            return throw_type_error(context, "post: a raw body must be a Uint8Array");
         }
         segments.push_back(segment);
     } else {
@@ -305,10 +305,10 @@ JSCValue* on_post(GPtrArray* args, gpointer data) {
 
     g_autoptr(GBytes) body = nullptr;
     g_autoptr(GUnixFDList) fd_list = nullptr;
-    unsigned wire_kind = is_bytes ? fw::gtk::wire::bytes_inline : fw::gtk::wire::json_inline;
+    unsigned wire_kind = is_raw ? fw::gtk::wire::raw_inline : fw::gtk::wire::json_inline;
     if (total_size(segments) > fw::gtk::wire::inline_body_limit &&
         (fd_list = body_in_memfd(segments)) != nullptr) {
-        wire_kind = is_bytes ? fw::gtk::wire::bytes_fd : fw::gtk::wire::json_fd;
+        wire_kind = is_raw ? fw::gtk::wire::raw_fd : fw::gtk::wire::json_fd;
         body = g_bytes_new(nullptr, 0);
     } else {
         body = body_inline(segments);

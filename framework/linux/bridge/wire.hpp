@@ -18,10 +18,10 @@ inline constexpr const char* call_message = "brivant-bridge.call";
 inline constexpr const char* call_format = "(aysbua(ayt)ay)";
 
 enum BodyKind : unsigned {
-    json_inline = 0,   // UTF-8 JSON text, then the attachments' bytes, in the "ay"
-    bytes_inline = 1,  // raw bytes in the "ay"
-    json_fd = 2,       // UTF-8 JSON text, then the attachments' bytes, in the memfd
-    bytes_fd = 3,      // raw bytes in the memfd
+    json_inline = 0,  // UTF-8 JSON text, then the attachments' bytes, in the "ay"
+    raw_inline = 1,   // raw bytes in the "ay"
+    json_fd = 2,      // UTF-8 JSON text, then the attachments' bytes, in the memfd
+    raw_fd = 3,       // raw bytes in the memfd
 };
 
 // Bodies up to this size go inline; larger ones through a memfd, which avoids copying them through the

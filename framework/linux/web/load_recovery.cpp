@@ -88,8 +88,9 @@ bool is_offline_page(std::string_view uri) {
 
 }  // namespace
 
-LoadRecovery::LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home)
-    : view_(view), app_(std::move(app)) {
+LoadRecovery::LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home,
+                           std::shared_ptr<CallTracker> calls)
+    : view_(view), app_(std::move(app)), calls_(std::move(calls)) {
     if (home) {
         home_origin_ = home->origin();
         home_url_ = std::string(home->href());

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "framework/core/app/app_handle.hpp"
+#include "framework/core/ipc/call_tracker.hpp"
 #include "framework/core/recovery/crash_policy.hpp"
 #include "framework/core/recovery/offline_page.hpp"
-#include "framework/core/recovery/page_calls.hpp"
 #include "framework/core/recovery/retry_schedule.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/main_loop_timer.hpp"
@@ -35,16 +35,15 @@ class LoadRecovery {
   public:
     // Connects to `view`, which must outlive this object; connect it before any other "decide-policy"
     // handler so a refused navigation to the offline page reaches no one else. `home` is the window's
-    // configured page.
-    LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home);
+    // configured page; `calls` are the view's page calls, rejected when its web process ends.
+    LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home,
+                 std::shared_ptr<CallTracker> calls);
     ~LoadRecovery();
     LoadRecovery(const LoadRecovery&) = delete;
     LoadRecovery& operator=(const LoadRecovery&) = delete;
 
     // The shell is about to load `url` into the view itself: if that load fails, it is recovered.
     void expect_shell_load(std::string url);
-    // The page calls of this view, so that they can be rejected when its web process ends.
-    [[nodiscard]] const std::shared_ptr<PageCalls>& calls() const noexcept { return calls_; }
 
   private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -74,7 +73,7 @@ class LoadRecovery {
     AppHandle app_;
     std::optional<Origin> home_origin_;
     std::string home_url_;
-    std::shared_ptr<PageCalls> calls_ = PageCalls::create();
+    std::shared_ptr<CallTracker> calls_;
     GObjectPtr<GNetworkMonitor> network_;
 
     std::string token_;                // the one offline page address that may be loaded now

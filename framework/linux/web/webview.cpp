@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "framework/core/assets/asset_address.hpp"
 #include "framework/core/files/suggested_name.hpp"
 #include "framework/js/page_globals.hpp"
 #include "framework/linux/bridge/bridge_host.hpp"
@@ -59,8 +58,11 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
     view_ = GObjectPtr<WebKitWebView>::ref_sink(WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", session.context(), "network-session", session.network(),
         "user-content-manager", scripts.get(), "settings", settings.get(), nullptr)));
+    // The page calls of this view: the bridge endpoint tracks each, load recovery rejects the open ones when
+    // the web process ends.
+    const auto calls = CallTracker::create();
     // First, so its refusals of the offline page's address reach no other handler.
-    recovery_ = std::make_unique<LoadRecovery>(view_.get(), app_, configured_url(app_, options.label));
+    recovery_ = std::make_unique<LoadRecovery>(view_.get(), app_, configured_url(app_, options.label), calls);
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
     open_externally_ =
@@ -68,17 +70,8 @@ LinuxWebview::LinuxWebview(const WindowOptions& options, const WebSession& sessi
     g_signal_connect(open_externally_.get(), "activate", G_CALLBACK(on_open_externally), this);
     g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
     g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(run_file_chooser), nullptr);
-    // Page calls: the caller's kind follows from the frame URL the web process read from WebKit; a frame it
-    // could not vouch for arrives with no URL and is opaque.
-    attach_bridge(view_.get(), options.label, label_,
-                  [app = app_, calls = recovery_->calls()](ipc::IncomingCall call) {
-        calls->track(call.responder);
-        const auto& url = call.caller.frame_url;
-        call.caller.page_kind = url.empty()         ? PageKind::opaque
-                                : is_asset_url(url) ? PageKind::local
-                                                    : PageKind::remote;
-        app.receive(std::move(call));
-    });
+    attach_bridge(view_.get(), options.label, label_, calls,
+                  [app = app_](PageCall call) { app.receive(std::move(call)); });
 }
 
 LinuxWebview::~LinuxWebview() {

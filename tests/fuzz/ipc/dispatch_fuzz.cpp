@@ -4,8 +4,9 @@
 // URLs, page kinds and labels, with the other plugins' granted commands declared by handlers that answer,
 // answer later, drop their answer, answer twice or throw.
 // Invariants: no crash or sanitizer report; every call is answered exactly once; a refused call's body is
-// never taken in (no parser sees it) and the call reaches no handler and is answered with the refusal text
-// carrying the whole name; a call that reaches a handler was judged as proceeding.
+// never fetched (no parser sees it) and the call reaches no handler and is answered with the refusal text
+// carrying the whole name; an allowed call's body is fetched at most once, and not at all when its command
+// does not exist (answered "not found"); a call that reaches a handler was judged as proceeding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,6 +27,7 @@
 #include "framework/core/app/core_plugins.hpp"
 #include "framework/core/ipc/call_body.hpp"
 #include "framework/core/ipc/command_name.hpp"
+#include "tests/support/memory_body_source.hpp"
 #include "tests/support/queue_dispatcher.hpp"
 #include "tests/support/test_app.hpp"
 
@@ -51,7 +53,7 @@ World& world() {
 
 // A granted command of a plugin other than the framework's own: reads an argument the way real commands do,
 // then behaves as told.
-fw::CommandReply plugin_command(const fw::AppHandle&, fw::CommandCall& call) {
+fw::CommandAnswer plugin_command(const fw::AppHandle&, fw::CommandCall& call) {
     World& w = world();
     w.reached.emplace_back("plugin");
     switch (w.behaviour % 5) {
@@ -80,7 +82,7 @@ fw::CommandReply plugin_command(const fw::AppHandle&, fw::CommandCall& call) {
     }
 }
 
-fw::CommandReply save_download(const fw::AppHandle&, fw::CommandCall& call) {
+fw::CommandAnswer save_download(const fw::AppHandle&, fw::CommandCall& call) {
     world().reached.emplace_back("save_download");
     const fw::ipc::Args& args = call.args();
     auto filename = args.get<std::string>("filename");
@@ -199,20 +201,20 @@ std::string pick_url(FuzzedDataProvider& in) {
     }
 }
 
-// Counts how often the pipeline takes a body in.
+// Counts how often the pipeline fetches a body.
 class CountedBody final : public fw::ipc::BodySource {
   public:
     CountedBody(fw::ipc::BodyFormat format, std::vector<std::uint8_t> data,
                 std::vector<fw::ipc::AttachmentEntry> attachments, int& reads)
         : inner_(format, std::move(data), std::move(attachments)), reads_(reads) {}
     [[nodiscard]] std::size_t size() const noexcept override { return inner_.size(); }
-    [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
+    [[nodiscard]] std::expected<fw::ipc::FetchedBody, std::string> fetch() override {
         ++reads_;
-        return inner_.receive();
+        return inner_.fetch();
     }
 
   private:
-    fw::ipc::MemoryBodySource inner_;
+    fw::testing::MemoryBodySource inner_;
     int& reads_;
 };
 
@@ -245,7 +247,7 @@ std::string pick_json(FuzzedDataProvider& in) {
 std::unique_ptr<CountedBody> pick_body(FuzzedDataProvider& in, int& reads) {
     if (in.ConsumeBool()) {
         return std::make_unique<CountedBody>(
-            fw::ipc::BodyFormat::bytes,
+            fw::ipc::BodyFormat::raw,
             in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 64)),
             std::vector<fw::ipc::AttachmentEntry>{}, reads);
     }
@@ -286,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto body = pick_body(in, reads);
 
     auto answers = std::make_shared<std::vector<fw::Answer>>();
-    fw::ipc::IncomingCall call{
+    fw::PageCall call{
         .address = fw::ipc::CommandAddress(name),
         .caller = {.window_label = window,
                    .webview_label = webview,
@@ -303,7 +305,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.later.clear();  // commands that never answered: their answers reject now
 
     require(answers->size() == 1, "exactly one answer per call");
-    require(reads == (proceeds ? 1 : 0), "a body is taken in once if its call proceeds, else never");
+    require(reads <= (proceeds ? 1 : 0), "a body is fetched at most once, and never for a refused call");
+    if (proceeds && reads == 0) {
+        const fw::ipc::CommandAddress address(name);
+        const auto not_found = [&](const std::string& text) {
+            return answers->front() == fw::Answer(std::unexpected(fw::Json(text)));
+        };
+        require(not_found(fw::command_not_found_text(address.command())) ||
+                    (address.is_plugin() && not_found(fw::plugin_not_found_text(address.plugin()))),
+                "an allowed call answered without its body read is one to a command that does not exist");
+    }
+    require(w.reached.empty() || reads == 1, "a handler ran for a call whose body was not read");
     if (!proceeds) {
         require(w.reached.empty(), "a refused call reached a handler");
         require(answers->front() == fw::Answer(std::unexpected(fw::Json(fw::not_allowed_text(name)))),

@@ -199,7 +199,8 @@ TEST_P(JudgeByPage, RefusedNames) {
 }
 
 TEST_P(JudgeByPage, ChannelFetchIsNeverJudged) {
-    EXPECT_EQ(judge(fw::acl::channel_fetch_command, GetParam()).kind(), Verdict::Kind::exempt);
+    // It proceeds from every page, opaque frames included, which no entry of the table could admit.
+    EXPECT_TRUE(judge(fw::acl::channel_fetch_command, GetParam()).proceeds());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, JudgeByPage, testing::ValuesIn(page_cases()));
@@ -218,18 +219,26 @@ TEST(Judge, CatalogueCommandsOutsideTheTableIncludeTheNamedOnes) {
     }
 }
 
-TEST(Judge, AllowedVerdictCarriesTheMatchingEntries) {
+TEST(Judge, AnAllowedCallIsAdmittedByTheEntriesOfItsPage) {
     const Origin o = product_origin();
     const PageCase product{"product", PageKind::remote, "https://" + o.host_port() + "/files",
                            "main",    "main",           Expect::product_20};
     const PageCase local{"local", PageKind::local, "", "main", "main", Expect::all_112};
+    const Authority authority(app_permissions::allowed_table());
     for (const PageCase& page : {product, local}) {
-        const Verdict verdict = judge("save_download", page);
-        ASSERT_EQ(verdict.kind(), Verdict::Kind::allowed);
-        const auto entries = verdict.command()->entries;
+        ASSERT_TRUE(judge("save_download", page).proceeds()) << page.label;
+        const auto url = fw::parse_url(page.url);
+        const fw::acl::Request request{
+            .command = "save_download",
+            .window_label = page.window,
+            .webview_label = page.webview,
+            .page = fw::PageOrigin{.kind = page.kind,
+                                   .url = page.kind == PageKind::remote && url ? &*url : nullptr},
+        };
+        const auto entries = authority.find("save_download")->entries;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const bool remote = entries[i].origin == fw::acl::EntryOrigin::remote;
-            EXPECT_EQ(verdict.entry_matched(i), remote == (page.kind == PageKind::remote))
+            EXPECT_EQ(fw::acl::entry_matches(entries[i], request), remote == (page.kind == PageKind::remote))
                 << page.label << " " << i;
         }
     }

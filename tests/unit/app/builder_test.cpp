@@ -280,11 +280,11 @@ TEST(PageApi, CreatesTheObjectAndAddsTheNamespacesInOrder) {
     const auto position = [&](std::string_view needle) { return script.find(needle); };
     ASSERT_NE(position("window.brivantDesktop = api"), std::string_view::npos);
     const std::size_t order[] = {position("window.brivantDesktop = api"),
-                                 position("api.deepLink = "),
-                                 position("api.dialog = "),
-                                 position("api.log = "),
-                                 position("api.notification = "),
-                                 position("api.opener = "),
+                                 position("addNamespace('deepLink'"),
+                                 position("addNamespace('dialog'"),
+                                 position("addNamespace('log'"),
+                                 position("addNamespace('notification'"),
+                                 position("addNamespace('opener'"),
                                  position("delete window.__brivantDesktopInternals")};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         EXPECT_LT(order[i], order[i + 1]) << i;

@@ -15,7 +15,9 @@
 
 #include "framework/core/app/builder.hpp"
 #include "framework/core/ipc/command_name.hpp"
+#include "tests/support/answers.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/memory_body_source.hpp"
 #include "tests/support/queue_dispatcher.hpp"
 #include "tests/support/test_app.hpp"
 
@@ -80,7 +82,7 @@ void reach(const fw::AppHandle& app, std::string name) {
     app.state<Reached>().record(std::move(name));
 }
 
-fw::CommandReply read(const fw::AppHandle& app, fw::CommandCall& call) {
+fw::CommandAnswer read(const fw::AppHandle& app, fw::CommandCall& call) {
     reach(app, "read");
     auto title = call.args().get<std::string>("title");
     if (!title) {
@@ -96,24 +98,24 @@ fw::CommandReply read(const fw::AppHandle& app, fw::CommandCall& call) {
 constexpr fw::Command notes_commands[] = {
     {"read", fw::RunsOn::main, read},
     {"later", fw::RunsOn::main,
-     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandAnswer {
          reach(app, "later");
          app.state<Reached>().later.push_back(call.answer_later());
          return fw::AnsweredLater{};
      }},
     {"drops", fw::RunsOn::main,
-     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandAnswer {
          reach(app, "drops");
          [[maybe_unused]] auto dropped = call.answer_later();
          return fw::AnsweredLater{};
      }},
     {"throws", fw::RunsOn::main,
-     [](const fw::AppHandle& app, fw::CommandCall&) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall&) -> fw::CommandAnswer {
          reach(app, "throws");
          throw std::runtime_error("handler failure");
      }},
     {"twice", fw::RunsOn::main,
-     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandAnswer {
          reach(app, "twice");
          auto answer = call.answer_later();
          answer.give(Json("first"));
@@ -121,7 +123,7 @@ constexpr fw::Command notes_commands[] = {
          return fw::AnsweredLater{};
      }},
     {"on_worker", fw::RunsOn::serial,
-     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandAnswer {
          const std::size_t n = call.args().get<std::size_t>("n").value_or(0);
          reach(app, "on_worker " + std::to_string(n));
          return Json(n);
@@ -130,7 +132,7 @@ constexpr fw::Command notes_commands[] = {
 
 constexpr fw::Command shell_commands[] = {
     {"save_download", fw::RunsOn::main,
-     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandReply {
+     [](const fw::AppHandle& app, fw::CommandCall& call) -> fw::CommandAnswer {
          reach(app, "save_download");
          auto filename = call.args().get<std::string>("filename");
          if (!filename) {
@@ -168,7 +170,7 @@ class CallPipelineTest : public testing::Test {
     std::shared_ptr<std::vector<Answer>> receive(std::string name, std::unique_ptr<fw::ipc::BodySource> body,
                                                  fw::CallerInfo caller) {
         auto answers = std::make_shared<std::vector<Answer>>();
-        app->handle().receive(fw::ipc::IncomingCall{
+        app->handle().receive(fw::PageCall{
             .address = fw::ipc::CommandAddress(std::move(name)),
             .caller = std::move(caller),
             .body = std::move(body),
@@ -186,18 +188,19 @@ class CallPipelineTest : public testing::Test {
     }
 
     // One call's answers, once it has one. JSON arguments travel as JSON text, bytes as a bytes body.
-    std::vector<Answer> call(std::string name, fw::InvokeBody body, fw::CallerInfo caller) {
+    std::vector<Answer> call(std::string name, fw::BodyValue body, fw::CallerInfo caller) {
         auto answers = receive(std::move(name), body_of(std::move(body)), std::move(caller));
         settle();
         return *answers;
     }
 
-    static std::unique_ptr<fw::ipc::BodySource> body_of(fw::InvokeBody body) {
+    static std::unique_ptr<fw::ipc::BodySource> body_of(fw::BodyValue body) {
         if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&body)) {
-            return std::make_unique<fw::ipc::MemoryBodySource>(fw::ipc::BodyFormat::bytes, std::move(*bytes));
+            return std::make_unique<fw::testing::MemoryBodySource>(fw::ipc::BodyFormat::raw,
+                                                                   std::move(*bytes));
         }
         const std::string text = std::get<Json>(body).dump();
-        return std::make_unique<fw::ipc::MemoryBodySource>(
+        return std::make_unique<fw::testing::MemoryBodySource>(
             fw::ipc::BodyFormat::json, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
 
@@ -216,15 +219,13 @@ class CallPipelineTest : public testing::Test {
 
 struct RouteCase {
     std::string name;
-    fw::InvokeBody body;
+    fw::BodyValue body;
     fw::CallerInfo caller;
     Answer answer;
     bool reaches_handler;
 };
 
-Answer error(std::string text) {
-    return std::unexpected(Json(std::move(text)));
-}
+using fw::testing::error;
 
 std::vector<RouteCase> route_cases() {
     const auto product = remote_page("https://brivant.app/app?x=1#y");
@@ -385,19 +386,19 @@ TEST_F(CallPipelineTest, SerialCommandsRunInTheOrderTheyWereCalled) {
     EXPECT_EQ(reached_names(), (std::vector<std::string>{"read", "on_worker 1", "on_worker 2"}));
 }
 
-// A body that counts how often it is taken in, and whose reading is recorded in `log`.
+// A body that counts how often it is fetched.
 class CountingBody final : public fw::ipc::BodySource {
   public:
     CountingBody(std::string json, int& reads) : json_(std::move(json)), reads_(reads) {}
     [[nodiscard]] std::size_t size() const noexcept override { return json_.size(); }
-    [[nodiscard]] std::expected<fw::ipc::ReceivedBody, std::string> receive() override {
+    [[nodiscard]] std::expected<fw::ipc::FetchedBody, std::string> fetch() override {
         ++reads_;
         auto storage = std::make_shared<std::string>(std::move(json_));
-        return fw::ipc::ReceivedBody{.format = fw::ipc::BodyFormat::json,
-                                     .data = std::span<std::uint8_t>(
-                                         reinterpret_cast<std::uint8_t*>(storage->data()), storage->size()),
-                                     .attachments = {},
-                                     .storage = storage};
+        return fw::ipc::FetchedBody{.format = fw::ipc::BodyFormat::json,
+                                    .data = std::span<std::uint8_t>(
+                                        reinterpret_cast<std::uint8_t*>(storage->data()), storage->size()),
+                                    .attachments = {},
+                                    .storage = storage};
     }
 
   private:
@@ -405,7 +406,7 @@ class CountingBody final : public fw::ipc::BodySource {
     int& reads_;
 };
 
-TEST_F(CallPipelineTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
+TEST_F(CallPipelineTest, CallsAreJudgedAndLookedUpBeforeTheirBodyIsRead) {
     struct Case {
         std::string name;
         std::string body;
@@ -436,7 +437,9 @@ TEST_F(CallPipelineTest, ReceivedCallsAreJudgedBeforeTheirBodyIsRead) {
              "column 11: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
              "literal"),
          1},
-        {"plugin:notes|missing", "nope", local_page(), error("Command missing not found"), 1},
+        // Granted, but no such command: answered "not found" before the body is read.
+        {"plugin:notes|missing", "nope", local_page(), error("Command missing not found"), 0},
+        {"plugin:ghost|x", "nope", local_page(), error("plugin ghost not found"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

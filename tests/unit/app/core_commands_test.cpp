@@ -9,6 +9,7 @@
 #include "framework/core/app/call_pipeline.hpp"
 #include "framework/core/app/webview.hpp"
 #include "framework/core/ipc/args.hpp"
+#include "tests/support/answers.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
 #include "tests/support/granted_call.hpp"
@@ -21,12 +22,8 @@ using testing::FakeWebview;
 using testing::FakeWindow;
 using testing::PlatformLog;
 
-Answer ok(Json value) {
-    return Answer{std::move(value)};
-}
-Answer error(std::string text) {
-    return std::unexpected(Json(std::move(text)));
-}
+using fw::testing::error;
+using fw::testing::ok;
 
 CallerInfo caller(std::string webview = "main", bool main_frame = true) {
     return CallerInfo{.window_label = webview,
@@ -70,7 +67,7 @@ class CoreCommands : public ::testing::Test {
     }
 
     // The answer of plugin:<plugin>|<command> from the application's call pipeline.
-    std::optional<Answer> call(std::string_view plugin, std::string_view command, InvokeBody args,
+    std::optional<Answer> call(std::string_view plugin, std::string_view command, BodyValue args,
                                CallerInfo from = caller()) {
         return testing::call_granted(app_->handle(),
                                      "plugin:" + std::string(plugin) + "|" + std::string(command),

@@ -14,7 +14,7 @@ namespace {
 
 using namespace command_check;
 
-fw::CommandReply answer(const fw::AppHandle&, fw::CommandCall&) {
+fw::CommandAnswer answer(const fw::AppHandle&, fw::CommandCall&) {
     return fw::Json(nullptr);
 }
 
@@ -36,11 +36,11 @@ struct Fixture {
                                                "save"};
     std::vector<fw::Plugin> plugins = [] {
         std::vector<fw::Plugin> list;
-        list.push_back(
-            fw::Plugin{.name = "notes", .commands = notes_commands, .answered_not_found = notes_not_found});
+        list.push_back(fw::Plugin{.name = "notes", .commands = notes_commands});
         list.push_back(fw::Plugin{.name = "channel"});
         return list;
     }();
+    std::vector<app_permissions::NotFoundNames> not_found = {{"notes", notes_not_found}};
     fw::CommandTable shell = shell_commands;
 
     [[nodiscard]] std::vector<std::string> problems() const {
@@ -48,9 +48,11 @@ struct Fixture {
         for (const std::string& name : granted) {
             allowed.push_back({.name = name, .entries = local_entry});
         }
-        return check_declared_commands(
-            Declared{.plugins = plugins, .unregistered_plugins = left_out, .shell_commands = shell},
-            Permissions{.allowed = fw::acl::AllowedTable{allowed}, .catalogue_commands = catalogue});
+        return check_declared_commands(Declared{.plugins = plugins, .shell_commands = shell},
+                                       Permissions{.allowed = fw::acl::AllowedTable{allowed},
+                                                   .catalogue_commands = catalogue,
+                                                   .answered_not_found = not_found,
+                                                   .unregistered_plugins = left_out});
     }
 };
 
@@ -89,11 +91,12 @@ TEST(CommandCheck, NamesEachNameThatIsNotAccountedFor) {
          "the plugin \"notes\" lists \"archive\" as answered \"not found\", but \"plugin:notes|archive\" is "
          "granted to no page"},
         {"\"not found\" name that has a command",
-         [](Fixture& f) { f.plugins[0].answered_not_found = read_and_archive; },
+         [](Fixture& f) { f.not_found[0].commands = read_and_archive; },
          "the plugin \"notes\" lists \"read\" as answered \"not found\", but declares that command"},
         {"plugin left out on purpose but registered",
          [](Fixture& f) {
-             f.plugins.push_back(fw::Plugin{.name = "tray", .answered_not_found = tray_not_found});
+             f.plugins.push_back(fw::Plugin{.name = "tray"});
+             f.not_found.push_back({"tray", tray_not_found});
          },
          "the plugin \"tray\" is declared left out on purpose, but it is registered"},
     };

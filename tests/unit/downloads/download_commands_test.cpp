@@ -15,6 +15,9 @@
 #include "framework/core/app/builder.hpp"
 #include "framework/core/app/call_pipeline.hpp"
 #include "src/downloads/download_pref.hpp"
+#include "tests/support/answers.hpp"
+#include "tests/support/app_internals.hpp"
+#include "tests/support/decoded_call.hpp"
 #include "tests/support/fake_paths.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -87,14 +90,12 @@ class DownloadCommands : public ::testing::Test {
     fs::path downloads() const { return home / "Downloads"; }
 
     // Runs one call through the call pipeline, as a granted call whose body is read.
-    void call(const std::string& name, fw::InvokeBody body, Answers& answers) {
-        app->handle().run_granted(fw::Invoke{.address = fw::ipc::CommandAddress(name),
-                                             .body = std::move(body),
-                                             .caller = {},
-                                             .responder = answers.responder()});
+    void call(const std::string& name, fw::BodyValue body, Answers& answers) {
+        fw::testing::AppInternals::pipeline(app->handle())
+            ->run_granted(fw::testing::decoded_call(name, std::move(body), {}, {}, answers.responder()));
     }
     // One synchronous call's answer.
-    fw::Answer answer(const std::string& name, fw::InvokeBody body = Json::object()) {
+    fw::Answer answer(const std::string& name, fw::BodyValue body = Json::object()) {
         Answers answers;
         call(name, std::move(body), answers);
         auto got = answers.wait_for(1);
@@ -108,17 +109,13 @@ class DownloadCommands : public ::testing::Test {
     std::optional<fw::App> app;
 };
 
-fw::Answer ok(Json value) {
-    return fw::Answer(std::move(value));
-}
-fw::Answer err(const std::string& text) {
-    return fw::Answer(std::unexpected(Json(text)));
-}
+using fw::testing::error;
+using fw::testing::ok;
 
 TEST_F(DownloadCommands, OnlyTheFourExactNamesAreHandled) {
     for (const char* name : {"Save_download", "save_download ", "get_download_dir\n",
                              "plugin:app|save_download", "pick_download_dirs", ""}) {
-        EXPECT_EQ(answer(name), err(fw::command_not_found_text(fw::ipc::CommandAddress(name).command())))
+        EXPECT_EQ(answer(name), error(fw::command_not_found_text(fw::ipc::CommandAddress(name).command())))
             << name;
     }
 }
@@ -166,40 +163,41 @@ TEST_F(DownloadCommands, ArgumentErrorsWriteNothing) {
         {R"([1, 2])",
          "filename` for command `save_download`: command save_download missing required key filename"},
     };
-    for (const auto& [body, error] : cases) {
-        EXPECT_EQ(save(body), err(prefix + error)) << body;
+    for (const auto& [body, text] : cases) {
+        EXPECT_EQ(save(body), error(prefix + text)) << body;
     }
     EXPECT_EQ(
         answer("save_download", std::vector<std::uint8_t>{1, 2}),
-        err("invalid args `filename` for command `save_download`: command save_download expected a value for "
+        error(
+            "invalid args `filename` for command `save_download`: command save_download expected a value for "
             "key filename but the IPC call used a bytes payload"));
     EXPECT_TRUE(entries(downloads()).empty());
 }
 
 TEST_F(DownloadCommands, SaveFollowsThePreferenceAndReportsFolderAndWriteErrors) {
     fs::create_directory(home / "chosen");
-    ASSERT_TRUE(store_download_pref(app->handle(), (home / "chosen").string()));
+    ASSERT_TRUE(store_download_pref(app->handle().path(), (home / "chosen").string()));
     EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"), ok((home / "chosen" / "a.txt").string()));
     fs::remove_all(home / "chosen");  // stale: back to Downloads
     EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"), ok((downloads() / "a.txt").string()));
     fs::remove_all(downloads());
     EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [97]})"),
-              err("Pisanje nije uspelo: No such file or directory"));
+              error("Pisanje nije uspelo: No such file or directory"));
     fs::create_directory(downloads());
     EXPECT_EQ(save(R"({"filename": ")" + std::string(300, 'n') + R"(", "bytes": []})"),
-              err("Pisanje nije uspelo: File name too long"));
+              error("Pisanje nije uspelo: File name too long"));
 }
 
 TEST_F(DownloadCommands, SaveWithNoHomeCannotFindTheDownloadsFolder) {
     start(std::nullopt);
     EXPECT_EQ(save(R"({"filename": "a.txt", "bytes": [1]})"),
-              err("Ne mogu da nađem Downloads folder: unknown path"));
+              error("Ne mogu da nađem Downloads folder: unknown path"));
 }
 
 TEST_F(DownloadCommands, GetAndResetTheFolder) {
     EXPECT_EQ(answer("get_download_dir"), ok(nullptr));  // not the Downloads folder
     fs::create_directory(home / "chosen");
-    ASSERT_TRUE(store_download_pref(app->handle(), (home / "chosen").string()));
+    ASSERT_TRUE(store_download_pref(app->handle().path(), (home / "chosen").string()));
     EXPECT_EQ(answer("get_download_dir", Json::parse(R"({"ignored": 1})")), ok((home / "chosen").string()));
     EXPECT_EQ(answer("reset_download_dir"), ok(nullptr));
     EXPECT_EQ(answer("reset_download_dir"), ok(nullptr));
@@ -226,7 +224,7 @@ TEST_F(DownloadCommands, PickStoresAChosenFolderAndAnswersItsPath) {
 
 TEST_F(DownloadCommands, PickCancelledOrNotAFolderStoresNothing) {
     fs::create_directory(home / "old");
-    ASSERT_TRUE(store_download_pref(app->handle(), (home / "old").string()));
+    ASSERT_TRUE(store_download_pref(app->handle().path(), (home / "old").string()));
     const std::vector<std::pair<fw::FolderChoice, fw::Answer>> cases = {
         {std::nullopt, ok(nullptr)},
         {home / "gone", ok((home / "gone").string())},
@@ -246,7 +244,7 @@ TEST_F(DownloadCommands, PickWithNoConfigurationFolderFails) {
     Answers answers;
     call("pick_download_dir", Json::object(), answers);
     chooser->close(home.path());
-    EXPECT_EQ(answers.wait_for(1), std::vector{err("Nema config foldera")});
+    EXPECT_EQ(answers.wait_for(1), std::vector{error("Nema config foldera")});
 }
 
 TEST_F(DownloadCommands, PickThatCannotStoreFails) {
@@ -254,7 +252,7 @@ TEST_F(DownloadCommands, PickThatCannotStoreFails) {
     Answers answers;
     call("pick_download_dir", Json::object(), answers);
     chooser->close(home.path());
-    EXPECT_EQ(answers.wait_for(1), std::vector{err("Čuvanje izbora nije uspelo: Not a directory")});
+    EXPECT_EQ(answers.wait_for(1), std::vector{error("Čuvanje izbora nije uspelo: Not a directory")});
 }
 
 // A second pick while the dialog is open opens no second dialog: both calls get the open dialog's choice.

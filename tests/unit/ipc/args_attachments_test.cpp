@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "framework/core/ipc/args.hpp"
+#include "tests/support/decoded_call.hpp"
 
 namespace {
 
 // A `save_download` call whose `bytes` (and `extra`) travelled as attachments.
-fw::Invoke attached_call(const std::shared_ptr<std::vector<std::uint8_t>>& storage) {
+fw::PageCall attached_call(const std::shared_ptr<std::vector<std::uint8_t>>& storage) {
     const std::span<const std::uint8_t> all(*storage);
-    return fw::Invoke{.address = fw::ipc::CommandAddress("save_download"),
-                      .body = fw::Json{{"filename", "a.bin"}},
-                      .caller = {},
-                      .responder = {},
-                      .attachments = {.storage = storage,
-                                      .items = {{.key = "bytes", .bytes = all.first(3)},
-                                                {.key = "extra", .bytes = all.subspan(3)}}}};
+    return fw::testing::decoded_call(
+        "save_download", fw::Json{{"filename", "a.bin"}},
+        {.storage = storage,
+         .items = {{.key = "bytes", .bytes = all.first(3)}, {.key = "extra", .bytes = all.subspan(3)}}});
 }
 
 TEST(ArgsAttachments, BytesAreHandedOverWithoutACopy) {
@@ -50,10 +48,8 @@ TEST(ArgsAttachments, ReadAsJsonTheyAreThePlainArrayOfIntegers) {
 }
 
 TEST(ArgsAttachments, UnreadableArgumentsGiveTheArgumentErrorForEveryKey) {
-    const fw::Invoke call{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
-                          .body = fw::UnreadableBody{"the arguments are nested deeper than 256 levels"},
-                          .caller = {},
-                          .responder = {}};
+    const auto call = fw::testing::decoded_call(
+        "plugin:notification|notify", fw::UnreadableBody{"the arguments are nested deeper than 256 levels"});
     const fw::ipc::Args args(call);
     const std::string expected =
         "invalid args `options` for command `notify`: the arguments are nested deeper than 256 levels";

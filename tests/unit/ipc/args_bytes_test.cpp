@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "framework/core/ipc/args.hpp"
+#include "tests/support/decoded_call.hpp"
 
 namespace {
 
-fw::Invoke call_with(fw::InvokeBody body) {
-    return fw::Invoke{.address = fw::ipc::CommandAddress("save_download"),
-                      .body = std::move(body),
-                      .caller = {},
-                      .responder = {}};
+fw::PageCall call_with(fw::BodyValue body) {
+    return fw::testing::decoded_call("save_download", std::move(body));
 }
 
 TEST(ArgsBytes, ArrayOfBytesIsRead) {

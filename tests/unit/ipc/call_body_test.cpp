@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_body_source.hpp"
+
 namespace {
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) {
@@ -16,10 +18,10 @@ std::vector<std::uint8_t> bytes_of(std::string_view text) {
 TEST(CallBody, AttachmentsFollowTheJsonText) {
     auto data = bytes_of(R"({"filename":"a"})");
     data.insert(data.end(), {1, 2, 3, 9});
-    fw::ipc::MemoryBodySource source(fw::ipc::BodyFormat::json, data, {{"bytes", 3}, {"tail", 1}});
+    fw::testing::MemoryBodySource source(fw::ipc::BodyFormat::json, data, {{"bytes", 3}, {"tail", 1}});
     auto decoded = fw::ipc::read_body(source);
-    ASSERT_TRUE(std::holds_alternative<fw::Json>(decoded.body));
-    EXPECT_EQ(std::get<fw::Json>(decoded.body), fw::Json::parse(R"({"filename":"a"})"));
+    ASSERT_TRUE(std::holds_alternative<fw::Json>(decoded.value));
+    EXPECT_EQ(std::get<fw::Json>(decoded.value), fw::Json::parse(R"({"filename":"a"})"));
     ASSERT_EQ(decoded.attachments.items.size(), 2U);
     const auto* bytes = decoded.attachments.find("bytes");
     ASSERT_NE(bytes, nullptr);
@@ -30,9 +32,9 @@ TEST(CallBody, AttachmentsFollowTheJsonText) {
 }
 
 TEST(CallBody, RawBytesStayBytes) {
-    fw::ipc::MemoryBodySource source(fw::ipc::BodyFormat::bytes, {0, 255});
+    fw::testing::MemoryBodySource source(fw::ipc::BodyFormat::raw, {0, 255});
     auto decoded = fw::ipc::read_body(source);
-    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(decoded.body), (std::vector<std::uint8_t>{0, 255}));
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(decoded.value), (std::vector<std::uint8_t>{0, 255}));
 }
 
 TEST(CallBody, BodiesThatDoNotAddUpAreUnreadable) {
@@ -47,18 +49,18 @@ TEST(CallBody, BodiesThatDoNotAddUpAreUnreadable) {
         {"{}", {{"a", 2}}, "[json.exception.parse_error.101]"},  // no JSON text left: the reader's text
     };
     for (const auto& c : cases) {
-        fw::ipc::MemoryBodySource source(fw::ipc::BodyFormat::json, bytes_of(c.json), c.attachments);
+        fw::testing::MemoryBodySource source(fw::ipc::BodyFormat::json, bytes_of(c.json), c.attachments);
         auto decoded = fw::ipc::read_body(source);
-        ASSERT_TRUE(std::holds_alternative<fw::UnreadableBody>(decoded.body)) << c.json;
-        EXPECT_TRUE(std::get<fw::UnreadableBody>(decoded.body).reason.starts_with(c.reason))
-            << std::get<fw::UnreadableBody>(decoded.body).reason;
+        ASSERT_TRUE(std::holds_alternative<fw::UnreadableBody>(decoded.value)) << c.json;
+        EXPECT_TRUE(std::get<fw::UnreadableBody>(decoded.value).reason.starts_with(c.reason))
+            << std::get<fw::UnreadableBody>(decoded.value).reason;
     }
     // Attachments beside JSON that is not an object are dropped: no key can name them.
     auto data = bytes_of("[1]");
     data.push_back(5);
-    fw::ipc::MemoryBodySource array(fw::ipc::BodyFormat::json, data, {{"bytes", 1}});
+    fw::testing::MemoryBodySource array(fw::ipc::BodyFormat::json, data, {{"bytes", 1}});
     auto decoded = fw::ipc::read_body(array);
-    EXPECT_EQ(std::get<fw::Json>(decoded.body), fw::Json::parse("[1]"));
+    EXPECT_EQ(std::get<fw::Json>(decoded.value), fw::Json::parse("[1]"));
     EXPECT_TRUE(decoded.attachments.items.empty());
 }
 

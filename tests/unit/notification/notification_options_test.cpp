@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "framework/core/ipc/args.hpp"
+#include "tests/support/decoded_call.hpp"
 
 namespace fw::plugins {
 namespace {
 
-std::expected<NotificationOptions, std::string> read(InvokeBody body) {
-    const Invoke call{.address = fw::ipc::CommandAddress("plugin:notification|notify"),
-                      .body = std::move(body),
-                      .caller = {},
-                      .responder = Responder()};
+std::expected<NotificationOptions, std::string> read(BodyValue body) {
+    const auto call = testing::decoded_call("plugin:notification|notify", std::move(body));
     return read_notification_options(ipc::Args(call));
 }
 
@@ -91,7 +89,7 @@ TEST(NotificationOptions, OnlyTitleBodyIconAndSoundAreKeptAndUnknownKeysAreIgnor
 }
 
 TEST(NotificationOptions, ArgumentErrorsCarryTheirExactTexts) {
-    const std::vector<std::pair<InvokeBody, std::string>> cases = {
+    const std::vector<std::pair<BodyValue, std::string>> cases = {
         {Json::object(),
          "invalid args `options` for command `notify`: command notify missing required key options"},
         {Json{{"option", Json::object()}},

@@ -12,6 +12,7 @@
 #include "framework/core/app/webview.hpp"
 #include "framework/core/capabilities/notifier.hpp"
 #include "framework/core/plugins/notification.hpp"
+#include "tests/support/answers.hpp"
 #include "tests/support/fake_notifier.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/fake_window.hpp"
@@ -25,12 +26,8 @@ using testing::FakeNotifier;
 using testing::FakePlatform;
 using testing::PlatformLog;
 
-Answer ok(Json value) {
-    return Answer{std::move(value)};
-}
-Answer error(std::string text) {
-    return std::unexpected(Json(std::move(text)));
-}
+using fw::testing::error;
+using fw::testing::ok;
 
 class NotificationPlugin : public ::testing::Test {
   protected:
@@ -51,7 +48,7 @@ class NotificationPlugin : public ::testing::Test {
     }
 
     // The answer to plugin:notification|<command> from the application's call pipeline.
-    std::optional<Answer> call(std::string_view command, InvokeBody args) {
+    std::optional<Answer> call(std::string_view command, BodyValue args) {
         return testing::call_granted(app_->handle(), "plugin:notification|" + std::string(command),
                                      std::move(args));
     }

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "framework/core/app/commands/core_commands.hpp"
+#include "tests/support/answers.hpp"
+#include "tests/support/decoded_call.hpp"
 
 namespace {
 
@@ -20,9 +22,7 @@ struct CommandCase {
     Answer answer;
 };
 
-Answer error(std::string text) {
-    return std::unexpected(Json(std::move(text)));
-}
+using fw::testing::error;
 
 fw::PathCommandContext context() {
     return {
@@ -45,12 +45,7 @@ constexpr std::pair<std::string_view, fw::PathCommand> operations[] = {
 };
 
 Answer run(std::string_view command, Json args) {
-    const fw::Invoke call{
-        .address = fw::ipc::CommandAddress("plugin:path|" + std::string(command)),
-        .body = std::move(args),
-        .caller = {},
-        .responder = fw::Responder(),
-    };
+    const auto call = fw::testing::decoded_call("plugin:path|" + std::string(command), std::move(args));
     const auto found =
         std::ranges::find(operations, command, &std::pair<std::string_view, fw::PathCommand>::first);
     auto result = found->second(fw::ipc::Args(call), context());

@@ -6,21 +6,21 @@ namespace {
 
 constexpr Command commands[] = {
     {"name", RunsOn::main,
-     [](const AppHandle& app, CommandCall&) -> CommandReply { return Json(app.config().product_name); }},
+     [](const AppHandle& app, CommandCall&) -> CommandAnswer { return Json(app.config().product_name); }},
     {"version", RunsOn::main,
-     [](const AppHandle& app, CommandCall&) -> CommandReply {
+     [](const AppHandle& app, CommandCall&) -> CommandAnswer {
          return Json(app.config().version.to_string());
      }},
     {"identifier", RunsOn::main,
-     [](const AppHandle& app, CommandCall&) -> CommandReply { return Json(app.config().identifier); }},
+     [](const AppHandle& app, CommandCall&) -> CommandAnswer { return Json(app.config().identifier); }},
     {"framework_version", RunsOn::main,
-     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(BRIVANT_FRAMEWORK_VERSION); }},
+     [](const AppHandle&, CommandCall&) -> CommandAnswer { return Json(BRIVANT_FRAMEWORK_VERSION); }},
     // A Linux build does not know which package format installed it.
     {"bundle_type", RunsOn::main,
-     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(nullptr); }},
+     [](const AppHandle&, CommandCall&) -> CommandAnswer { return Json(nullptr); }},
     // Every configured window gets its own native window on the desktop.
     {"supports_multiple_windows", RunsOn::main,
-     [](const AppHandle&, CommandCall&) -> CommandReply { return Json(true); }},
+     [](const AppHandle&, CommandCall&) -> CommandAnswer { return Json(true); }},
 };
 
 }  // namespace

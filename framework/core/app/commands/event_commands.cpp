@@ -112,7 +112,7 @@ void deliver(const AppHandle& app, const std::shared_ptr<PageListeners>& listene
     });
 }
 
-CommandReply listen(const AppHandle& app, CommandCall& call) {
+CommandAnswer listen(const AppHandle& app, CommandCall& call) {
     const ipc::Args& args = call.args();
     const auto listeners = app.state<PageListeners>().shared_from_this();
     auto name = event_name(args);
@@ -138,7 +138,7 @@ CommandReply listen(const AppHandle& app, CommandCall& call) {
     return Json(id);
 }
 
-CommandReply unlisten(const AppHandle& app, CommandCall& call) {
+CommandAnswer unlisten(const AppHandle& app, CommandCall& call) {
     const ipc::Args& args = call.args();
     auto name = event_name(args);
     if (!name) {
@@ -172,7 +172,7 @@ struct Emission {
     return Emission{.event = std::move(*name), .payload = payload->value_or(Json(nullptr))};
 }
 
-CommandReply emit(const AppHandle& app, CommandCall& call) {
+CommandAnswer emit(const AppHandle& app, CommandCall& call) {
     auto emitted = emission(call.args());
     if (!emitted) {
         return std::unexpected(std::move(emitted.error()));
@@ -198,7 +198,7 @@ CommandReply emit(const AppHandle& app, CommandCall& call) {
 }
 
 // Reaches the page listeners of the target webview only; the application's own listeners are not targets.
-CommandReply emit_to(const AppHandle& app, CommandCall& call) {
+CommandAnswer emit_to(const AppHandle& app, CommandCall& call) {
     const ipc::Args& args = call.args();
     const auto listeners = app.state<PageListeners>().shared_from_this();
     auto label = target_label(args);

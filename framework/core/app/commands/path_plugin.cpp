@@ -51,7 +51,7 @@ PathCommandContext context_of(const AppHandle& app) {
 }
 
 template <PathCommand Operation>
-CommandReply path_command(const AppHandle& app, CommandCall& call) {
+CommandAnswer path_command(const AppHandle& app, CommandCall& call) {
     return Operation(call.args(), context_of(app));
 }
 

@@ -6,7 +6,7 @@
 namespace fw {
 namespace {
 
-CommandReply all_webviews(const AppHandle& app, CommandCall&) {
+CommandAnswer all_webviews(const AppHandle& app, CommandCall&) {
     Json webviews = Json::array();
     for (const auto& config : app.config().windows) {
         if (const Webview* webview = app.webview(config.options.label)) {
@@ -18,7 +18,7 @@ CommandReply all_webviews(const AppHandle& app, CommandCall&) {
 
 // Of the calling webview, or of the one named by the optional `label` argument.
 template <bool WantSize>
-CommandReply geometry(const AppHandle& app, CommandCall& call) {
+CommandAnswer geometry(const AppHandle& app, CommandCall& call) {
     auto webview = target_webview(app, call);
     if (!webview) {
         return std::unexpected(std::move(webview.error()));

@@ -6,7 +6,7 @@
 namespace fw {
 namespace {
 
-CommandReply all_windows(const AppHandle& app, CommandCall&) {
+CommandAnswer all_windows(const AppHandle& app, CommandCall&) {
     Json labels = Json::array();
     for (const auto& config : app.config().windows) {
         if (app.window(config.options.label) != nullptr) {
@@ -18,7 +18,7 @@ CommandReply all_windows(const AppHandle& app, CommandCall&) {
 
 // A query of the calling window, or of the one named by the optional `label` argument.
 template <Json (*Read)(const Window&)>
-CommandReply query(const AppHandle& app, CommandCall& call) {
+CommandAnswer query(const AppHandle& app, CommandCall& call) {
     auto window = target_window(app, call);
     if (!window) {
         return std::unexpected(std::move(window.error()));

@@ -1,10 +1,10 @@
-#include "framework/core/recovery/page_calls.hpp"
+#include "framework/core/ipc/call_tracker.hpp"
 
 #include <utility>
 
 namespace fw {
 
-void PageCalls::track(Responder& responder) {
+void CallTracker::track(Responder& responder) {
     std::uint64_t id = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -20,7 +20,7 @@ void PageCalls::track(Responder& responder) {
     });
 }
 
-void PageCalls::settle(std::uint64_t id, Answer answer) {
+void CallTracker::settle(std::uint64_t id, Answer answer) {
     Responder page;
     {
         const std::lock_guard lock(mutex_);
@@ -33,10 +33,10 @@ void PageCalls::settle(std::uint64_t id, Answer answer) {
         open_.erase(it);
     }
     // Outside the lock: the page's responder hands the answer to the transport.
-    page.answer(std::move(answer));
+    page.settle(std::move(answer));
 }
 
-std::size_t PageCalls::reject_open() {
+std::size_t CallTracker::reject_open() {
     std::unordered_map<std::uint64_t, Responder> gone;
     {
         const std::lock_guard lock(mutex_);
@@ -48,12 +48,12 @@ std::size_t PageCalls::reject_open() {
     return gone.size();
 }
 
-std::size_t PageCalls::open() const {
+std::size_t CallTracker::open() const {
     const std::lock_guard lock(mutex_);
     return open_.size();
 }
 
-std::size_t PageCalls::late_answers() const {
+std::size_t CallTracker::late_answers() const {
     const std::lock_guard lock(mutex_);
     return late_answers_;
 }

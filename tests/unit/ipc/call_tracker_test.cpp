@@ -1,4 +1,4 @@
-#include "framework/core/recovery/page_calls.hpp"
+#include "framework/core/ipc/call_tracker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,19 @@ namespace {
 // A call whose answers to the page are recorded.
 struct RecordedCall {
     std::shared_ptr<std::vector<Answer>> answers = std::make_shared<std::vector<Answer>>();
-    Invoke call;
+    PageCall call;
 
     explicit RecordedCall(std::string command) {
         call.address = fw::ipc::CommandAddress(std::move(command));
-        call.responder = Responder([answers = answers](Answer answer) { answers->push_back(std::move(answer)); });
+        call.responder =
+            Responder([answers = answers](Answer answer) { answers->push_back(std::move(answer)); });
     }
 };
 
-TEST(PageCalls, AnAnsweredCallReachesThePageOnce) {
-    const auto calls = PageCalls::create();
+TEST(CallTracker, AnAnsweredCallReachesThePageOnce) {
+    const auto calls = CallTracker::create();
     RecordedCall one("a");
-    calls->track(one.call);
+    calls->track(one.call.responder);
     EXPECT_EQ(calls->open(), 1U);
     one.call.responder.resolve(Json("done"));
     ASSERT_EQ(one.answers->size(), 1U);
@@ -32,13 +33,13 @@ TEST(PageCalls, AnAnsweredCallReachesThePageOnce) {
     EXPECT_EQ(one.answers->size(), 1U);
 }
 
-TEST(PageCalls, WhenThePageGoesOpenCallsAreRejectedOnceAndLateAnswersDropped) {
-    const auto calls = PageCalls::create();
+TEST(CallTracker, WhenThePageGoesOpenCallsAreRejectedOnceAndLateAnswersDropped) {
+    const auto calls = CallTracker::create();
     RecordedCall answered("answered");
     RecordedCall slow("slow");
     RecordedCall dropped("dropped");
     for (auto* c : {&answered, &slow, &dropped}) {
-        calls->track(c->call);
+        calls->track(c->call.responder);
     }
     answered.call.responder.resolve(Json(1));
     EXPECT_EQ(calls->reject_open(), 2U);
@@ -55,22 +56,22 @@ TEST(PageCalls, WhenThePageGoesOpenCallsAreRejectedOnceAndLateAnswersDropped) {
     EXPECT_EQ(calls->late_answers(), 2U);
 }
 
-TEST(PageCalls, ACommandThatDropsItsResponderStillAnswersThePage) {
-    const auto calls = PageCalls::create();
+TEST(CallTracker, ACommandThatDropsItsResponderStillAnswersThePage) {
+    const auto calls = CallTracker::create();
     RecordedCall forgotten("forgotten");
-    calls->track(forgotten.call);
+    calls->track(forgotten.call.responder);
     forgotten.call.responder = Responder();
     ASSERT_EQ(forgotten.answers->size(), 1U);
     EXPECT_FALSE((*forgotten.answers)[0].has_value());
 }
 
-TEST(PageCalls, AnswersFromWorkerThreadsRacingThePagesEndAreEachDeliveredOnce) {
-    const auto calls = PageCalls::create();
+TEST(CallTracker, AnswersFromWorkerThreadsRacingThePagesEndAreEachDeliveredOnce) {
+    const auto calls = CallTracker::create();
     std::vector<RecordedCall> recorded;
     recorded.reserve(400);
     for (int i = 0; i < 400; ++i) {
         recorded.emplace_back("call" + std::to_string(i));
-        calls->track(recorded.back().call);
+        calls->track(recorded.back().call.responder);
     }
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w) {
@@ -93,11 +94,11 @@ TEST(PageCalls, AnswersFromWorkerThreadsRacingThePagesEndAreEachDeliveredOnce) {
     EXPECT_EQ(calls->late_answers(), rejected);
 }
 
-TEST(PageCalls, ATrackerThatIsGoneLeavesNoCallUnanswered) {
+TEST(CallTracker, ATrackerThatIsGoneLeavesNoCallUnanswered) {
     RecordedCall orphan("orphan");
     {
-        const auto calls = PageCalls::create();
-        calls->track(orphan.call);
+        const auto calls = CallTracker::create();
+        calls->track(orphan.call.responder);
     }
     ASSERT_EQ(orphan.answers->size(), 1U);
     orphan.call.responder.resolve(Json(1));
