@@ -178,6 +178,9 @@ class Process:
         with self._cond:
             if not self._cond.wait_for(lambda: self.returncode is not None, timeout):
                 raise TimeoutError(f"{self.name} still running after {timeout} s\n{self.tail()}")
+            # The reaper can see the exit before the readers have drained the pipes: wait for their end too, so
+            # what the process wrote is all there, but not for long (a descendant may hold a pipe open).
+            self._cond.wait_for(lambda: self._open_streams == 0, 10)
             return self.returncode
 
     def vm_hwm_kib(self) -> int:
