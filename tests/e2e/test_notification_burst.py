@@ -1,22 +1,23 @@
 """Bursts of notifications reach the notification server whole: the product page sends three bursts of 1,000
-`notify` calls at once (not one after the other), each call answered null, and the server (dunst on the private
-session bus, paused so that the notifications queue) receives every one of them exactly once, as the Notify calls
-seen on the bus show, title by title. How long the shell's main thread is held meanwhile is measured by
+`notify` calls at once (not one after the other), each call answered null, and the server on the private session
+bus receives every one of them exactly once, title by title. The server is a stand-in that records each Notify
+call (notification_server.py): a real one drawing 3,000 notifications is the test's bottleneck, and under load
+dunst was seen to stop answering. How long the shell's main thread is held meanwhile is measured by
 bench/notify_burst.py."""
 
+from pathlib import Path
+
 from bridge_pages import page, report_js
-from desktop_notifications import NotifyMonitor, configure_dunst, dunst_count
 from harness import Origin, Session
+from harness.accessibility import SYSTEM_PYTHON
 from shell import launch, wait_loaded
 
 BURSTS = 3
 CALLS = 1000
 
 with Origin() as origin, Session() as session:
-    configure_dunst(session)
-    # The bus starts dunst for this first call (a second one started by hand could take the name from it halfway).
-    session.wait_until(lambda: session.run(["dunstctl", "set-paused", "true"], check=False).returncode == 0, 20,
-                       "dunst to serve the bus")
+    server = session.launch(SYSTEM_PYTHON, [str(Path(__file__).with_name("notification_server.py"))])
+    server.wait_stdout(r"^ready$", 30)
     origin.route("/", page(f"""<script>
       {report_js(origin)}
       (async () => {{
@@ -29,20 +30,21 @@ with Origin() as origin, Session() as session:
         await report('answers', answers.filter((answer) => answer !== null));
       }})();
     </script>""", "burst"))
-    monitor = NotifyMonitor(session)
     shell = launch(session)
     wait_loaded(shell, origin.url("/"))
 
     assert origin.wait_report("answers", 120) == []  # every call answered null
     total = BURSTS * CALLS
+
+    def received() -> list[str]:
+        return [line[len("Notify "):] for line in server.stdout_lines if line.startswith("Notify ")]
+
     try:
-        session.wait_until(lambda: dunst_count(session, "waiting") >= total, 120, f"dunst to hold {total} notifications")
+        session.wait_until(lambda: len(received()) >= total, 120, f"the server to receive {total} notifications")
     except TimeoutError:
-        raise AssertionError(f"dunst holds {dunst_count(session, 'waiting')} waiting, "
-                             f"{dunst_count(session, 'displayed')} displayed, {dunst_count(session, 'history')} closed; "
-                             f"{len(monitor.calls())} Notify calls on the bus") from None
-    sent = [call.summary for call in monitor.wait_calls(session, total, 60)]
+        raise AssertionError(f"the server received {len(received())} of {total}") from None
+    sent = received()
     expected = {f"Burst {burst} #{i}" for burst in range(BURSTS) for i in range(CALLS)}
     assert len(sent) == total and set(sent) == expected, (len(sent), sorted(expected - set(sent))[:10])
-    assert dunst_count(session, "waiting") == total, dunst_count(session, "waiting")
     assert shell.running(), shell.tail()
+    assert server.running(), server.tail()
