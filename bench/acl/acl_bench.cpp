@@ -14,6 +14,7 @@
 #include "config/permissions/permission_set.hpp"
 #include "framework/core/acl/authority.hpp"
 #include "framework/core/url/url.hpp"
+#include "tests/support/benchmark_run.hpp"
 
 namespace {
 
@@ -94,7 +95,7 @@ class BarReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (run.run_type != Run::RT_Iteration || brivant_test::run_failed(run)) {
                 continue;
             }
             const auto allocs = run.counters.find("allocs_per_decision");

@@ -16,6 +16,7 @@
 #include "src/integration/sign_in_rule.hpp"
 #include "src/shell_plugins.hpp"
 #include "tests/support/allocation_counter.hpp"
+#include "tests/support/benchmark_run.hpp"
 
 namespace {
 
@@ -88,7 +89,7 @@ class BestOfReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (run.run_type != Run::RT_Iteration || brivant_test::run_failed(run)) {
                 continue;
             }
             const auto allocs = run.counters.find("allocs_per_call");

@@ -18,6 +18,7 @@
 #include "allocation_counter.hpp"
 #include "data_json.hpp"
 #include "framework/core/url/url.hpp"
+#include "tests/support/benchmark_run.hpp"
 
 namespace {
 
@@ -144,7 +145,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.run_type == Run::RT_Iteration && !brivant_test::run_failed(run)) {
                 const auto parses = run.counters.find("parses");
                 const double per = parses == run.counters.end() ? 1.0 : parses->second.value;
                 ns_per_op_[run.run_name.function_name] = {run.GetAdjustedCPUTime() / per,
