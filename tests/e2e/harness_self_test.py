@@ -6,7 +6,7 @@ the X helpers say plainly that they cannot work there."""
 import re
 
 from harness import Geometry, Origin, Session, WaylandUnsupported, config
-from harness.session import parse_scene_graph
+from harness.session import parse_protocol, parse_scene_graph
 
 PURPLE = (0x5A, 0x4F, 0xE5)
 PAGE = """<!doctype html><title>harness</title>
@@ -36,10 +36,44 @@ SCENE = "\n".join([
     "\t\tposition: (0, 0) -> (1920, 1080)",
 ])
 windows = parse_scene_graph(SCENE)
-assert [(w.pid, w.title, w.app_id, w.view, w.geometry) for w in windows] == [
-    (19058, "Brivant", "localhost.brivant.desktop", 0x563625485380, Geometry(123, 112, 1440, 900)),
-    (18860, "It's a title", "brivant", 0x56362547EE20, Geometry(303, 64, 1468, 929)),
+assert [(w.pid, w.title, w.app_id, w.view, w.geometry, w.told) for w in windows] == [
+    (19058, "Brivant", "localhost.brivant.desktop", 0x563625485380, Geometry(123, 112, 1440, 900), False),
+    (18860, "It's a title", "brivant", 0x56362547EE20, Geometry(303, 64, 1468, 929), False),
 ], windows
+
+# What the clients told weston (its protocol dump, weston 14's lines with the PID and weston 10's without): a
+# toplevel's window geometry is placed where its surface is. Both views are of a surface 7; clients that ended
+# without destroying theirs, a destroyed one and a geometry that does not fit the surface take no part.
+PROTOCOL = [f"[2026-12-18 03:25:59.065][proto] client {line}" for line in [
+    "0x5a (PID 19058) rq xdg_wm_base@15.get_xdg_surface(new id xdg_surface@22, wl_surface@7)",
+    "0x5a (PID 19058) rq xdg_surface@22.get_toplevel(new id xdg_toplevel@23)",
+    '0x5a (PID 19058) rq xdg_toplevel@23.set_title("Brivant")',
+    "0x5a (PID 19058) ev xdg_surface@22.configure(1)",
+    "0x5a (PID 19058) rq xdg_surface@22.set_window_geometry(14, 12, 1440, 908)",
+    "0x5b rq xdg_wm_base@12.get_xdg_surface(new id xdg_surface@16, wl_surface@7)",
+    "0x5b rq xdg_surface@16.get_toplevel(new id xdg_toplevel@17)",
+    "0x5b rq xdg_toplevel@17.set_title(\"It's a title\")",
+    "0x5b rq xdg_surface@16.set_window_geometry(0, 0, 1468, 929)",
+    "0x5c rq xdg_wm_base@12.get_xdg_surface(new id xdg_surface@16, wl_surface@7)",
+    "0x5c rq xdg_surface@16.get_toplevel(new id xdg_toplevel@17)",
+    "0x5c rq xdg_toplevel@17.set_title(\"It's a title\")",
+    "0x5c rq xdg_surface@16.set_window_geometry(10, 8, 1400, 900)",
+    "0x5d rq xdg_wm_base@12.get_xdg_surface(new id xdg_surface@16, wl_surface@7)",
+    "0x5d rq xdg_surface@16.get_toplevel(new id xdg_toplevel@17)",
+    "0x5d rq xdg_toplevel@17.set_title(\"It's a title\")",
+    "0x5d rq xdg_surface@16.set_window_geometry(0, 0, 2000, 2000)",
+    "0x5e rq xdg_wm_base@12.get_xdg_surface(new id xdg_surface@30, wl_surface@7)",
+    "0x5e rq xdg_surface@30.get_toplevel(new id xdg_toplevel@31)",
+    "0x5e rq xdg_toplevel@31.set_title(\"It's a title\")",
+    "0x5e rq xdg_surface@30.set_window_geometry(1, 1, 10, 10)",
+    "0x5e rq xdg_toplevel@31.destroy()",
+    "0x5e rq xdg_surface@30.destroy()",
+]]
+told = parse_scene_graph(SCENE, parse_protocol(PROTOCOL))
+assert [(w.title, w.geometry, w.told) for w in told] == [
+    ("Brivant", Geometry(123, 112, 1440, 908), True),
+    ("It's a title", Geometry(313, 72, 1400, 900), True),
+], told
 
 with Origin() as origin, Session() as session:
     origin.route("/", PAGE)

@@ -62,8 +62,9 @@ with Origin() as origin, Session(window_manager=True) as session:
     # A request with links of other schemes only moves nothing; each dropped link is traced.
     since_requests, since_lines = len(origin.requests()), shell.stderr_count()
     hand_over(session, ["https://evil.example/x?steal=1", "file:///tmp/x?steal=2"])
-    # (GIO takes a file: argument for a file and hands its URI over with the "?" escaped.)
-    shell.wait_stderr(r"^brivant-trace: deep-link-dropped file:///tmp/x(\?|%3F)steal=2$", 30, since=since_lines)
+    # (GIO takes a file: argument for a file and hands its URI over with the "?" escaped, or (GLib 2.84) with
+    # the query left out.)
+    shell.wait_stderr(r"^brivant-trace: deep-link-dropped file:///tmp/x((\?|%3F)steal=2)?$", 30, since=since_lines)
     dropped = [line for line in trace_lines(shell) if line.startswith("deep-link-dropped https://evil.example/x?steal")]
     assert dropped == ["deep-link-dropped https://evil.example/x?steal=1"], dropped
     assert not any("steal" in r.query for r in origin.requests("/desktop-auth-return"))

@@ -11,6 +11,7 @@ import time
 from pathlib import Path
 
 from .process import Process
+from .windows import PROTOCOL_LINES
 
 # Host settings a test must not inherit: they would point the program at the developer's own desktop.
 _HOST_ONLY = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY",
@@ -113,6 +114,12 @@ class DisplayServers:
                             "weston's desktop shell")
         except TimeoutError as error:
             raise RuntimeError(f"{error}\n{weston.tail()}") from None
+        # The requests that tell each toplevel's window geometry, read from the protocol dump from now on (the
+        # scene graph has only the surface, shadow included, and its opaque area).
+        self._protocol_dump = Process(
+            ["sh", "-c", 'weston-debug proto | grep --line-buffered -E "$0"', PROTOCOL_LINES], self.env, None,
+            "weston-debug proto", False)
+        self._infrastructure.append(self._protocol_dump)
 
     def _start_bus(self) -> None:
         # Services the bus starts get this session's environment. In a Wayland session they also get the side X

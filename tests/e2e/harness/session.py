@@ -20,11 +20,11 @@ from . import reaper
 from .displays import DISPLAY_SERVERS, WAYLAND, X11, DisplayServers, default_display_server
 from .process import Process
 from .screenshots import Screenshots
-from .windows import Geometry, WaylandWindow, WindowLookup, parse_scene_graph
+from .windows import Geometry, WaylandWindow, WindowLookup, parse_protocol, parse_scene_graph
 from .x_input import WaylandUnsupported, XInput
 
 __all__ = ["DISPLAY_SERVERS", "WAYLAND", "X11", "Geometry", "Session", "WaylandUnsupported", "WaylandWindow",
-           "default_display_server", "parse_scene_graph"]
+           "default_display_server", "parse_protocol", "parse_scene_graph"]
 
 
 class Session(DisplayServers, WindowLookup, XInput, Screenshots):
@@ -78,6 +78,7 @@ class Session(DisplayServers, WindowLookup, XInput, Screenshots):
         self.env: dict[str, str] = {}
         self._processes: list[Process] = []
         self._infrastructure: list[Process] = []
+        self._protocol_dump: Process | None = None  # Wayland: weston's protocol dump, filtered (see _start_weston)
         self._before: set[int] = set()
         self._old_handlers: dict[int, object] = {}
         self._shots = 0

@@ -4,13 +4,14 @@ weston's scene graph."""
 from __future__ import annotations
 
 import re
+import time
 from dataclasses import dataclass
 
 @dataclass(frozen=True)
 class Geometry:
     """A window's position on the screen and its size: on X11 the X window itself (no window manager's frame); on
-    Wayland the toplevel's opaque area as the compositor has it, title bar included (GTK draws that one itself),
-    its shadow left out."""
+    Wayland the toplevel's window geometry as its client gave it to the compositor, placed where the compositor
+    shows the surface: title bar included (GTK draws that one itself), its shadow left out."""
 
     x: int
     y: int
@@ -27,34 +28,108 @@ class WaylandWindow:
     title: str
     app_id: str
     geometry: Geometry
+    surface: int = 0  # the client's wl_surface id
+    told: bool = False  # whether the geometry is the one the client set (else the compositor's opaque area)
+
+
+@dataclass(frozen=True)
+class ClientToplevel:
+    """What a client told the compositor about one of its toplevels, from weston's protocol dump."""
+
+    client: str  # the compositor's client object: one per connection
+    pid: int | None  # said by weston from version 11 on, else None
+    surface: int  # the wl_surface id the toplevel was made from
+    title: str
+    window: Geometry | None  # its window geometry within the surface (x, y: the width of the shadow), when set
 
 
 # "View 0 (role xdg_toplevel, PID 42, surface ID 7, top-level window 'Brivant' of app.id, 0x5636...):" and its
 # "opaque: (x1, y1) -> (x2, y2)" line (the window without its shadow); weston 10's debug scene-graph stream.
-_VIEW = re.compile(r"^\s*View \d+ \(role xdg_toplevel, PID (\d+), surface ID \d+, top-level window '(.*)' of (.*),"
+_VIEW = re.compile(r"^\s*View \d+ \(role xdg_toplevel, PID (\d+), surface ID (\d+), top-level window '(.*)' of (.*),"
                    r" 0x([0-9a-f]+)\):$")
 _OPAQUE = re.compile(r"^\s*\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]$")
 _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
 
 
-def parse_scene_graph(text: str) -> list[WaylandWindow]:
-    """The toplevels in a dump of weston's scene graph, topmost first (a view without an opaque area: its whole
-    extent)."""
+# weston's "proto" debug stream, one request a line: "[date time][proto] client 0x5636... (PID 42) rq
+# xdg_wm_base@15.get_xdg_surface(new id xdg_surface@22, wl_surface@19)" (weston 10 leaves out the PID). The lines
+# PROTOCOL_LINES matches are those that say which surface became which toplevel, its title, its window geometry and
+# its end.
+PROTOCOL_LINES = r"\.(get_xdg_surface|get_toplevel|set_title|set_window_geometry)\(|xdg_surface@[0-9]+\.destroy\("
+_REQUEST = re.compile(r"\[proto\] client (0x[0-9a-f]+)(?: \(PID (\d+)\))? rq (\w+)@(\d+)\.(\w+)\((.*)\)$")
+_NEW_ID = re.compile(r"new id \w+@(\d+)")
+
+
+def parse_protocol(lines: list[str]) -> list[ClientToplevel]:
+    """The toplevels that requests in weston's protocol dump made and did not destroy, oldest first, with their
+    latest title and window geometry."""
+    surfaces: dict[tuple[str, int], dict] = {}  # (client, xdg_surface id) -> what is known of it
+    toplevels: dict[tuple[str, int], dict] = {}  # (client, xdg_toplevel id) -> its xdg_surface's entry
+    for line in lines:
+        request = _REQUEST.search(line)
+        if request is None:
+            continue
+        client, pid, interface, target, name, args = request.groups()
+        key = (client, int(target))
+        if name == "get_xdg_surface" and (new := _NEW_ID.search(args)):
+            surfaces[(client, int(new.group(1)))] = {
+                "client": client, "pid": int(pid) if pid else None, "surface": int(args.rsplit("@", 1)[1]),
+                "title": "", "window": None, "toplevel": False}
+        elif name == "destroy" and interface == "xdg_surface":
+            surfaces.pop(key, None)
+        elif name == "get_toplevel" and (entry := surfaces.get(key)) and (new := _NEW_ID.search(args)):
+            entry["toplevel"] = True
+            toplevels[(client, int(new.group(1)))] = entry
+        elif name == "set_title" and (entry := toplevels.get(key)):
+            entry["title"] = args[1:-1]
+        elif name == "set_window_geometry" and (entry := surfaces.get(key)):
+            entry["window"] = Geometry(*(int(v) for v in args.split(",")))
+    return [ClientToplevel(e["client"], e["pid"], e["surface"], e["title"], e["window"])
+            for e in surfaces.values() if e["toplevel"]]
+
+
+def _told_geometry(toplevels: list[ClientToplevel], pid: int, surface: int, title: str,
+                   extent: tuple[int, int, int, int]) -> Geometry | None:
+    """The window geometry a scene graph's view shows, placed on the screen: that of the toplevel with its
+    surface id, its client's PID (where weston says it), its title and a geometry that fits the surface; of several
+    (weston 10: a client that ended without destroying its surface), the newest."""
+    x1, y1, x2, y2 = extent
+    found = [t.window for t in toplevels
+             if t.surface == surface and t.pid in (pid, None) and t.title == title and t.window is not None
+             and t.window.x >= 0 and t.window.y >= 0 and t.window.x + t.window.width <= x2 - x1
+             and t.window.y + t.window.height <= y2 - y1]
+    if not found:
+        return None
+    return Geometry(x1 + found[-1].x, y1 + found[-1].y, found[-1].width, found[-1].height)
+
+
+def parse_scene_graph(text: str, toplevels: list[ClientToplevel] = ()) -> list[WaylandWindow]:
+    """The toplevels in a dump of weston's scene graph, topmost first. A window's geometry is the window geometry
+    its client set (`toplevels`, from the protocol dump) placed where the surface is; without one, its opaque area,
+    or its whole extent when it has none. (GTK from 4.16 leaves the rows of its rounded top corners out of the
+    opaque area: that is no window's geometry.)"""
     windows: list[WaylandWindow] = []
     current: dict | None = None
 
     def close() -> None:
         if current is not None and current.get("box") is not None:
             x1, y1, x2, y2 = current["box"]
+            told = None
+            if current["extent"] is not None:
+                told = _told_geometry(toplevels, current["pid"], current["surface"], current["title"],
+                                      current["extent"])
             windows.append(WaylandWindow(current["view"], current["pid"], current["title"], current["app_id"],
-                                         Geometry(x1, y1, x2 - x1, y2 - y1)))
+                                         told or Geometry(x1, y1, x2 - x1, y2 - y1), current["surface"],
+                                         told is not None))
 
     for line in text.splitlines():
         if view := _VIEW.match(line):
             close()
-            current = {"pid": int(view.group(1)), "title": view.group(2), "app_id": view.group(3),
-                       "view": int(view.group(4), 16), "box": None}
+            current = {"pid": int(view.group(1)), "surface": int(view.group(2)), "title": view.group(3),
+                       "app_id": view.group(4), "view": int(view.group(5), 16), "box": None, "extent": None}
         elif current is not None and (box := _OPAQUE.match(line) or _POSITION.match(line)):
+            if _POSITION.match(line):
+                current["extent"] = tuple(int(v) for v in box.groups())
             if current["box"] is None or line.lstrip().startswith("[opaque"):
                 current["box"] = tuple(int(v) for v in box.groups())
         elif line.strip().startswith("View ") or line.startswith(("Layer", "Output")):
@@ -71,7 +146,14 @@ class WindowLookup:
         """The toplevels weston shows, topmost first (Wayland sessions only)."""
         if not self.wayland:
             raise RuntimeError("wayland_windows() needs a Wayland session")
-        return parse_scene_graph(self.run(["weston-debug", "scene-graph"], check=False).stdout)
+        scene = self.run(["weston-debug", "scene-graph"], check=False).stdout
+        # A toplevel on screen has set its geometry before it showed: a line still on its way is waited for, briefly.
+        for _ in range(20):
+            windows = parse_scene_graph(scene, parse_protocol(self._protocol_dump.stdout_lines))
+            if all(window.told for window in windows):
+                break
+            time.sleep(0.05)
+        return windows
 
     def _wayland_window(self, window: int) -> WaylandWindow:
         for found in self.wayland_windows():
