@@ -25,8 +25,8 @@ constexpr fw::Command shell_commands[] = {{"save", fw::RunsOn::main, answer}};
 constexpr std::string_view left_out[] = {"tray"};
 constexpr std::string_view tray_not_found[] = {"new"};
 
-constexpr std::string_view main_window[] = {"main"};
-constexpr fw::acl::AllowedEntry local_entry[] = {{fw::acl::EntryOrigin::local, nullptr, main_window, {}}};
+constexpr std::string_view fixture_windows[] = {"main"};
+constexpr fw::acl::AllowedEntry local_entry[] = {{fw::acl::EntryOrigin::local, nullptr, fixture_windows, {}}};
 
 // A permission set the fixture declarations satisfy; each case breaks one side.
 struct Fixture {

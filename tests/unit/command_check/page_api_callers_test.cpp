@@ -12,14 +12,14 @@ namespace {
 
 using namespace command_check;
 
-constexpr std::string_view main_window[] = {"main"};
+constexpr std::string_view entry_windows[] = {"main"};
 constexpr fw::acl::UrlPattern product{"https:", "brivant.app", "", "", "", "", "https://brivant.app"};
 constexpr fw::acl::AllowedEntry both[] = {
-    {fw::acl::EntryOrigin::local, nullptr, main_window, {}},
-    {fw::acl::EntryOrigin::remote, &product, main_window, {}},
+    {fw::acl::EntryOrigin::local, nullptr, entry_windows, {}},
+    {fw::acl::EntryOrigin::remote, &product, entry_windows, {}},
 };
-constexpr fw::acl::AllowedEntry local_only[] = {{fw::acl::EntryOrigin::local, nullptr, main_window, {}}};
-constexpr fw::acl::AllowedEntry remote_only[] = {{fw::acl::EntryOrigin::remote, &product, main_window, {}}};
+constexpr fw::acl::AllowedEntry local_only[] = {{fw::acl::EntryOrigin::local, nullptr, entry_windows, {}}};
+constexpr fw::acl::AllowedEntry remote_only[] = {{fw::acl::EntryOrigin::remote, &product, entry_windows, {}}};
 constexpr fw::acl::AllowedCommand commands[] = {
     {"plugin:event|listen", local_only},
     {"plugin:event|unlisten", local_only},

@@ -56,7 +56,7 @@ class Answers {
     std::vector<fw::Answer> answers_;
 };
 
-std::string read(const fs::path& file) {
+std::string file_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -125,8 +125,8 @@ TEST_F(DownloadCommands, SavesWithCollisions) {
     EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": [1, 2, 3]})"), ok(folder + "/report.pdf"));
     EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": [4]})"), ok(folder + "/report (1).pdf"));
     EXPECT_EQ(save(R"({"filename": "report.pdf", "bytes": []})"), ok(folder + "/report (2).pdf"));
-    EXPECT_EQ(read(downloads() / "report.pdf"), "\x01\x02\x03");
-    EXPECT_EQ(read(downloads() / "report (1).pdf"), "\x04");
+    EXPECT_EQ(file_text(downloads() / "report.pdf"), "\x01\x02\x03");
+    EXPECT_EQ(file_text(downloads() / "report (1).pdf"), "\x04");
     EXPECT_EQ(fs::file_size(downloads() / "report (2).pdf"), 0U);
     EXPECT_EQ(save(R"({"filename": "a/b:c*d?.txt", "bytes": [], "extra": 1})"), ok(folder + "/abcd.txt"));
     EXPECT_EQ(save(R"({"filename": "../../x", "bytes": []})"), ok(folder + "/....x"));
@@ -218,7 +218,7 @@ TEST_F(DownloadCommands, PickStoresAChosenFolderAndAnswersItsPath) {
     chooser->close(chosen);
     EXPECT_EQ(answers.wait_for(1), std::vector{ok(chosen.string())});
     // The configuration folder did not exist: it is created, and the file holds the path alone.
-    EXPECT_EQ(read(*dl_pref_file(app->handle())), chosen.string());
+    EXPECT_EQ(file_text(*dl_pref_file(app->handle())), chosen.string());
     EXPECT_EQ(answer("get_download_dir"), ok(chosen.string()));
 }
 
@@ -235,7 +235,7 @@ TEST_F(DownloadCommands, PickCancelledOrNotAFolderStoresNothing) {
         call("pick_download_dir", Json::object(), answers);
         chooser->close(choice);
         EXPECT_EQ(answers.wait_for(1), std::vector{expected});
-        EXPECT_EQ(read(*dl_pref_file(app->handle())), (home / "old").string());
+        EXPECT_EQ(file_text(*dl_pref_file(app->handle())), (home / "old").string());
     }
 }
 

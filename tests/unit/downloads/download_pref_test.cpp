@@ -25,7 +25,7 @@ fw::PathResolver resolver(std::optional<fs::path> home, std::optional<fs::path> 
                             std::make_shared<FakePaths>(std::move(home), std::move(downloads)), identifier);
 }
 
-std::string read(const fs::path& file) {
+std::string stored_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -74,7 +74,7 @@ TEST(DownloadPref, ReadingTheFileVariants) {
     for (const auto& [content, expected] : cases) {
         write(file, content);
         EXPECT_EQ(read_download_pref(paths), expected) << content;
-        EXPECT_EQ(read(file), content) << "the file is never changed by reading";
+        EXPECT_EQ(stored_text(file), content) << "the file is never changed by reading";
     }
 }
 
@@ -91,9 +91,9 @@ TEST(DownloadPref, StoringCreatesTheFoldersAndWritesThePathAlone) {
     const auto paths = resolver(home.path());
     const fs::path file = *dl_pref_file(paths);
     ASSERT_TRUE(store_download_pref(paths, home.path().string() + "/a much longer folder name"));
-    EXPECT_EQ(read(file), home.path().string() + "/a much longer folder name");
+    EXPECT_EQ(stored_text(file), home.path().string() + "/a much longer folder name");
     ASSERT_TRUE(store_download_pref(paths, home.path().string()));  // shorter replaces completely
-    EXPECT_EQ(read(file), home.path().string());
+    EXPECT_EQ(stored_text(file), home.path().string());
     EXPECT_EQ(read_download_pref(paths), home.path().string());
     // Nothing but the file in the configuration folder: no temporary left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
@@ -131,7 +131,7 @@ TEST(DownloadPref, EffectiveDownloadFolder) {
     EXPECT_EQ(effective_download_dir(paths), home / "chosen");
     fs::remove(home / "chosen");
     EXPECT_EQ(effective_download_dir(paths), home / "Downloads");
-    EXPECT_EQ(read(*dl_pref_file(paths)), (home / "chosen").string());
+    EXPECT_EQ(stored_text(*dl_pref_file(paths)), (home / "chosen").string());
     // No home: no configuration folder and no Downloads folder.
     EXPECT_EQ(effective_download_dir(resolver(std::nullopt)),
               std::unexpected(std::string("Ne mogu da nađem Downloads folder: unknown path")));

@@ -4,7 +4,7 @@
 namespace fw {
 namespace {
 
-constexpr Command commands[] = {
+constexpr Command app_command_table[] = {
     {"name", RunsOn::main,
      [](const AppHandle& app, CommandCall&) -> CommandAnswer { return Json(app.config().product_name); }},
     {"version", RunsOn::main,
@@ -26,7 +26,7 @@ constexpr Command commands[] = {
 }  // namespace
 
 CommandTable app_commands() noexcept {
-    return commands;
+    return app_command_table;
 }
 
 }  // namespace fw

@@ -22,8 +22,6 @@ struct PageListener {
     std::uint32_t handler = 0;
 };
 
-}  // namespace
-
 // The listeners pages registered, by event id (a managed service of the event plugin). Only these ids may be
 // removed by a page: the application's own listeners are out of its reach. Emits may come from any thread,
 // hence the lock.
@@ -63,8 +61,6 @@ class PageListeners : public std::enable_shared_from_this<PageListeners> {
     std::mutex mutex_;
     std::map<EventId, PageListener> listeners_;
 };
-
-namespace {
 
 // Event names are plain identifiers with the separators URL-like names use ("deep-link://new-url").
 [[nodiscard]] bool valid_event_name(std::string_view name) noexcept {
@@ -215,7 +211,7 @@ CommandAnswer emit_to(const AppHandle& app, CommandCall& call) {
     return Json(nullptr);
 }
 
-constexpr Command commands[] = {
+constexpr Command event_command_table[] = {
     {"listen", RunsOn::main, listen},
     {"unlisten", RunsOn::main, unlisten},
     {"emit", RunsOn::main, emit},
@@ -230,7 +226,7 @@ std::expected<void, std::string> manage_page_listeners(AppHandle& app) {
 }
 
 CommandTable event_commands() noexcept {
-    return commands;
+    return event_command_table;
 }
 
 }  // namespace fw

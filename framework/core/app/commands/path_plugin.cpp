@@ -55,7 +55,7 @@ CommandAnswer path_command(const AppHandle& app, CommandCall& call) {
     return Operation(call.args(), context_of(app));
 }
 
-constexpr Command commands[] = {
+constexpr Command path_command_table[] = {
     {"basename", RunsOn::main, path_command<basename_command>},
     {"dirname", RunsOn::main, path_command<dirname_command>},
     {"extname", RunsOn::main, path_command<extname_command>},
@@ -69,7 +69,7 @@ constexpr Command commands[] = {
 }  // namespace
 
 CommandTable path_commands() noexcept {
-    return commands;
+    return path_command_table;
 }
 
 }  // namespace fw

@@ -26,7 +26,7 @@ CommandAnswer geometry(const AppHandle& app, CommandCall& call) {
     return WantSize ? size_json((*webview)->size()) : position_json((*webview)->position());
 }
 
-constexpr Command commands[] = {
+constexpr Command webview_command_table[] = {
     {"get_all_webviews", RunsOn::main, all_webviews},
     {"webview_position", RunsOn::main, geometry<false>},
     {"webview_size", RunsOn::main, geometry<true>},
@@ -35,7 +35,7 @@ constexpr Command commands[] = {
 }  // namespace
 
 CommandTable webview_commands() noexcept {
-    return commands;
+    return webview_command_table;
 }
 
 }  // namespace fw

@@ -53,7 +53,7 @@ Json theme(const Window& window) {
     return Json(window.theme() == Theme::dark ? "dark" : "light");
 }
 
-constexpr Command commands[] = {
+constexpr Command window_command_table[] = {
     {"get_all_windows", RunsOn::main, all_windows},
     {"title", RunsOn::main, query<title>},
     {"inner_size", RunsOn::main, query<inner_size>},
@@ -79,7 +79,7 @@ constexpr Command commands[] = {
 }  // namespace
 
 CommandTable window_commands() noexcept {
-    return commands;
+    return window_command_table;
 }
 
 }  // namespace fw
