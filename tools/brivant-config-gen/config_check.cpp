@@ -374,4 +374,7 @@ std::expected<fw::ConfigSource, std::string> check_config(std::string_view json_
     return config;
 }
 
+// The macro is this file's own: undefined here, the next file of a unity build never sees it.
+#undef TRY_ASSIGN
+
 }  // namespace config_gen
