@@ -42,16 +42,24 @@ with Origin() as origin, Session(window_manager=True) as session:
 
     def go_to(dialog: int, path: str) -> None:
         """Ctrl+L shows the location entry with its text selected: typing replaces it; Return opens a folder, or
-        chooses a file."""
+        chooses a file. A folder is named without its closing "/": after one, newer GTK (4.18) completes the
+        entry inline with the start its files share ("slika"), and Return would choose that name instead."""
         session.key("ctrl+l", window=dialog)
         session.type(path)
         session.key("Return")
 
+    def choose_all(dialog: int) -> None:
+        """Selects every file the list shows and chooses them with Alt+O ("Open"; Return would choose only the row
+        under the cursor). Once the location has opened a folder, newer GTK (4.18) leaves the focus outside the
+        list, where Ctrl+A selects nothing: Tab to the filter beside the list and Shift+Tab back put it in the list
+        on every release."""
+        session.key("Tab", "shift+Tab", "ctrl+a", "alt+o", window=dialog)
+
     # A fresh desktop has no recent files: the dialog opens on an empty list. The folder opened from the location,
-    # everything in it selected and Alt+O ("Open"; Return would choose only the row under the cursor): the two PNG
-    # images the input accepts, not the text and the table beside them (All Files would show those).
+    # everything in it selected and chosen: the two PNG images the input accepts, not the text and the table beside
+    # them (All Files would show those).
     dialog = dialog_for(1, "many")
-    got = until_reported(1, lambda: go_to(dialog, f"{folder}/"), lambda: session.key("ctrl+a", "alt+o", window=dialog))
+    got = until_reported(1, lambda: go_to(dialog, str(folder)), lambda: choose_all(dialog))
     got["files"].sort(key=lambda file: file["name"])
     assert got == {"input": "many", "files": [received("slika 1.png", "image/png"),
                                               received("slika 2.png", "image/png")]}, got
