@@ -61,9 +61,9 @@ GtkWindow* window_of(WebKitWebView* view) {
     return root != nullptr && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
 }
 
-// A file the page can read: on this machine (the page reads it by path) and there as a regular file. The dialog
-// closes on whatever name is typed into its location, a mistyped one too, and a page given a file that is not
-// there fails when it reads it.
+// A file the page can read: on this machine (the page reads it by path) and there as a regular file. The
+// dialog closes on whatever name is typed into its location, a mistyped one too, and a page given a file that
+// is not there fails when it reads it.
 GCharPtr readable_path(GFile* file) {
     GCharPtr path(g_file_get_path(file));
     if (!path || g_file_test(path.get(), G_FILE_TEST_IS_REGULAR) == FALSE) {
