@@ -54,6 +54,17 @@ std::optional<LoadProblem> problem_of(const GError* error) {
     return LoadProblem::unreachable;
 }
 
+// WebKit's own failure of a load it could not carry out: above all a load under way when the engine's network
+// process ended. The engine starts a new network process, but the web process that lost its own never reaches
+// the new one (WebKitGTK 2.50 to 2.54): its page's requests and navigations then wait forever. WebKitGTK 2.52
+// and 2.54 with libsoup 3.6 are seen to end their network process now and then, its heap corrupted, while a
+// page's links turn into downloads.
+bool lost_by_engine(const GError* error) {
+    constexpr int internal_error = 300;
+    return g_strcmp0(g_quark_to_string(error->domain), "WebKitErrorDomain") == 0 &&
+           error->code == internal_error;
+}
+
 // The most telling reason when a certificate fails several checks comes first.
 CertificateProblem certificate_problem_of(GTlsCertificateFlags errors) {
     constexpr std::pair<GTlsCertificateFlags, CertificateProblem> reasons[] = {
@@ -142,6 +153,12 @@ std::string LoadRecovery::shown_page() const {
 gboolean LoadRecovery::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) noexcept {
     auto* recovery = static_cast<LoadRecovery*>(self);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
+        std::exchange(recovery->network_process_replaced_, false) && recovery->network_process_lost_) {
+        // The first navigation after a lost network process: by now the engine has a new one, and this page's
+        // requests wait for this answer.
+        recovery->network_process_lost_();
+    }
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -222,6 +239,16 @@ gboolean LoadRecovery::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent e
     auto* recovery = static_cast<LoadRecovery*>(self);
     recovery->app_.trace().line(
         "load-failed", fmt::format("{} {} {}", g_quark_to_string(error->domain), error->code, uri ? uri : ""));
+    // The engine's error page would take the page's place, in a web process that can reach nothing any more:
+    // that process is ended instead, which reloads the page shown (a click whose download was lost is then
+    // clicked again). Not from inside the engine's signal.
+    if (event != WEBKIT_LOAD_COMMITTED && lost_by_engine(error)) {
+        recovery->app_.trace().line("network-process-lost", uri != nullptr ? uri : "");
+        recovery->network_process_replaced_ = true;
+        recovery->lost_timer_.start(milliseconds(0),
+                                    [recovery] { webkit_web_view_terminate_web_process(recovery->view_); });
+        return TRUE;
+    }
     // A page that failed after it began to show is the page's own; so is a load the product started itself.
     if (event == WEBKIT_LOAD_COMMITTED || !recovery->load_recovered_ || !recovery->on_home_origin(uri)) {
         return FALSE;

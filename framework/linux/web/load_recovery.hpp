@@ -9,14 +9,17 @@
 // - a web process that ends (crash, memory, killed) or stops responding for a grace period is reloaded, at
 //   once and then after a growing delay, until it ends too often and the offline page waits for the user;
 //   the calls its page had in flight are rejected, each once;
+// - a top-level load that fails because the engine's network process ended ends the web process, which cannot
+//   reach the engine's next network process, and so reloads the page shown;
 // - no navigation the shell did not arm reaches the offline page (a window or a frame).
 // Loads a remote page of the product starts itself (links, its own navigations) and subframes are left to
 // the page. Test builds trace: offline <problem> <target>, retry <url>, load-failed <domain> <code> <url>,
 // web-process-terminated <reason>, page-calls-rejected <n>, web-process-responsive yes/no,
-// web-process-unresponsive, network-available, navigation refused <url>.
+// web-process-unresponsive, network-available, navigation refused <url>, network-process-lost <url>.
 
 #include <webkit/webkit.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +47,9 @@ class LoadRecovery {
 
     // The shell is about to load `url` into the view itself: if that load fails, it is recovered.
     void expect_shell_load(std::string url);
+    // Runs `then` each time the engine's network process was found lost, at the next navigation's policy
+    // decision (the page loaded again), before that navigation fetches anything.
+    void after_network_process_lost(std::function<void()> then) { network_process_lost_ = std::move(then); }
 
   private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -89,6 +95,9 @@ class LoadRecovery {
     CrashPolicy crashes_;
     MainLoopTimer retry_timer_;
     MainLoopTimer hang_timer_;
+    MainLoopTimer lost_timer_;
+    std::function<void()> network_process_lost_;
+    bool network_process_replaced_ = false;  // a network process was lost since the last navigation
 };
 
 }  // namespace fw::gtk
