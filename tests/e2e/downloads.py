@@ -76,7 +76,7 @@ def ended(shell) -> list[str]:
 
 
 def network_process_lost(shell) -> list[str]:
-    """The top-level loads the shell saw fail because the engine's network process ended under them."""
+    """The page shown each time the shell saw the engine's network process end."""
     return [line[len(TRACE + "network-process-lost "):] for line in shell.stderr_lines
             if line.startswith(TRACE + "network-process-lost ")]
 

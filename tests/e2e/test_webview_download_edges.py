@@ -184,7 +184,7 @@ with Origin() as origin, Session() as session:
     answer.set()
     landed = Path(session.downloads) / "late.bin"
     assert ended(shell) == [str(landed)] and landed.read_bytes() == b"late", ended(shell)
-    assert network_process_lost(shell) == [origin.url("/files/late")], network_process_lost(shell)
+    assert network_process_lost(shell) == [origin.url("/")], network_process_lost(shell)
     assert f"{TRACE}web-process-terminated ended" in shell.stderr_lines, shell.tail()
     assert len(origin.requests("/")) == 2 and len(origin.requests("/files/late")) == 2
     # No error page was shown: the only page the window loaded is the product page.

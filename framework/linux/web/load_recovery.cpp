@@ -101,7 +101,10 @@ bool is_offline_page(std::string_view uri) {
 
 LoadRecovery::LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home,
                            std::shared_ptr<CallTracker> calls)
-    : view_(view), app_(std::move(app)), calls_(std::move(calls)) {
+    : view_(view),
+      app_(std::move(app)),
+      calls_(std::move(calls)),
+      network_watch_([this] { recover_lost_network_process(); }) {
     if (home) {
         home_origin_ = home->origin();
         home_url_ = std::string(home->href());
@@ -221,6 +224,7 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
             recovery->retry_timer_.cancel();
         }
     } else if (event == WEBKIT_LOAD_COMMITTED) {
+        recovery->network_watch_.arm();  // the engine's network process of the moment, by now running
         recovery->committed_ = uri;
         if (is_offline_page(uri)) {
             recovery->start_retry_countdown();
@@ -239,14 +243,9 @@ gboolean LoadRecovery::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent e
     auto* recovery = static_cast<LoadRecovery*>(self);
     recovery->app_.trace().line(
         "load-failed", fmt::format("{} {} {}", g_quark_to_string(error->domain), error->code, uri ? uri : ""));
-    // The engine's error page would take the page's place, in a web process that can reach nothing any more:
-    // that process is ended instead, which reloads the page shown (a click whose download was lost is then
-    // clicked again). Not from inside the engine's signal.
+    // The engine's error page would take the page's place, in a web process that can reach nothing any more.
     if (event != WEBKIT_LOAD_COMMITTED && lost_by_engine(error)) {
-        recovery->app_.trace().line("network-process-lost", uri != nullptr ? uri : "");
-        recovery->network_process_replaced_ = true;
-        recovery->lost_timer_.start(milliseconds(0),
-                                    [recovery] { webkit_web_view_terminate_web_process(recovery->view_); });
+        recovery->recover_lost_network_process();
         return TRUE;
     }
     // A page that failed after it began to show is the page's own; so is a load the product started itself.
@@ -322,6 +321,17 @@ void LoadRecovery::load_target(const std::string& url) {
 }
 
 // --- the web process ---
+
+// The web process that lost its network process is ended (not from inside the engine's signal), which reloads
+// the page shown in a new one that reaches the engine's new network process; a click whose download was lost
+// is clicked again from there.
+void LoadRecovery::recover_lost_network_process() {
+    if (std::exchange(network_process_replaced_, true)) {
+        return;  // seen already: by the end of the process, or by a load it failed
+    }
+    app_.trace().line("network-process-lost", shown_page());
+    lost_timer_.start(milliseconds(0), [this] { webkit_web_view_terminate_web_process(view_); });
+}
 
 void LoadRecovery::on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
                                              gpointer self) noexcept {

@@ -9,13 +9,13 @@
 // - a web process that ends (crash, memory, killed) or stops responding for a grace period is reloaded, at
 //   once and then after a growing delay, until it ends too often and the offline page waits for the user;
 //   the calls its page had in flight are rejected, each once;
-// - a top-level load that fails because the engine's network process ended ends the web process, which cannot
-//   reach the engine's next network process, and so reloads the page shown;
+// - when the engine's network process ends (seen by its end, or by a top-level load it failed), the web
+//   process, which cannot reach the engine's next network process, is ended, and so the page shown reloaded;
 // - no navigation the shell did not arm reaches the offline page (a window or a frame).
 // Loads a remote page of the product starts itself (links, its own navigations) and subframes are left to
 // the page. Test builds trace: offline <problem> <target>, retry <url>, load-failed <domain> <code> <url>,
 // web-process-terminated <reason>, page-calls-rejected <n>, web-process-responsive yes/no,
-// web-process-unresponsive, network-available, navigation refused <url>, network-process-lost <url>.
+// web-process-unresponsive, network-available, navigation refused <url>, network-process-lost <shown page>.
 
 #include <webkit/webkit.h>
 
@@ -31,6 +31,7 @@
 #include "framework/core/recovery/retry_schedule.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/main_loop_timer.hpp"
+#include "framework/linux/web/network_process_watch.hpp"
 
 namespace fw::gtk {
 
@@ -69,6 +70,7 @@ class LoadRecovery {
     [[nodiscard]] bool on_home_origin(const char* uri) const;
     void recover_failed_load(const char* uri, const GError* error);
     void recover_ended_process();
+    void recover_lost_network_process();
     // Shows the offline page; with `retry_after`, the shell loads the target again after that delay.
     void show_offline(OfflinePage page, std::optional<std::chrono::milliseconds> retry_after);
     void start_retry_countdown();
@@ -98,6 +100,7 @@ class LoadRecovery {
     MainLoopTimer lost_timer_;
     std::function<void()> network_process_lost_;
     bool network_process_replaced_ = false;  // a network process was lost since the last navigation
+    NetworkProcessWatch network_watch_;      // last: stops watching before the rest goes
 };
 
 }  // namespace fw::gtk
