@@ -1,9 +1,9 @@
 #pragma once
 // Tells when the engine's network process ends. WebKitGTK says nothing of it through its API: the web process
-// fails the loads it had in flight with the engine's internal error, and then reaches nothing any more (its page's
-// requests and navigations wait forever) although the engine starts a new network process. The watch finds that
-// process among this process's children (the engine names it "WebKitNetworkProcess") and waits for its end on a
-// pidfd in the main loop, which neither reaps it nor keeps it.
+// fails the loads it had in flight with the engine's internal error, and then reaches nothing any more (its
+// page's requests and navigations wait forever) although the engine starts a new network process. The watch
+// finds that process among this process's children (the engine names it "WebKitNetworkProcess") and waits for
+// its end on a pidfd in the main loop, which neither reaps it nor keeps it.
 
 #include <glib.h>
 #include <sys/types.h>
@@ -22,8 +22,8 @@ class NetworkProcessWatch {
     NetworkProcessWatch(const NetworkProcessWatch&) = delete;
     NetworkProcessWatch& operator=(const NetworkProcessWatch&) = delete;
 
-    // Watches the engine's network process of the moment, unless one is watched already; nothing when there is
-    // none yet.
+    // Watches the engine's network process of the moment, unless one is watched already; nothing when there
+    // is none yet.
     void arm();
 
   private:
