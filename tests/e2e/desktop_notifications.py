@@ -24,10 +24,12 @@ BARE_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configur
 </busconfig>
 """
 
-# Notifications stay until the test acts on them; a left click runs the default action; the history keeps more than
-# any test shows (dunst's own default keeps 20).
+# Notifications stay until the test acts on them; a left click runs the default action; all of them show at once
+# (dunst 1.12 shows 20 by default and holds the others back); the history keeps more than any test shows (dunst's
+# own default keeps 20).
 DUNSTRC = """[global]
     mouse_left_click = do_action, close_current
+    notification_limit = 0
     history_length = 100
 [urgency_low]
     timeout = 0

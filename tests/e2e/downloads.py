@@ -75,14 +75,31 @@ def ended(shell) -> list[str]:
     return [line[len(TRACE + "download "):] for line in shell.stderr_lines if line.startswith(TRACE + "download ")]
 
 
+def network_process_lost(shell) -> list[str]:
+    """The page shown each time the shell saw the engine's network process end."""
+    return [line[len(TRACE + "network-process-lost "):] for line in shell.stderr_lines
+            if line.startswith(TRACE + "network-process-lost ")]
+
+
 _LINKS_SCRIPT = """<script src="/__harness.js"></script><script>
 const links = %s;
+const ended = () => fetch('/ended').then((r) => r.text()).then(Number).catch(() => null);
+const until = async (done) => {
+  for (;;) {
+    const count = await ended();
+    if (count !== null && done(count)) return count;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+};
 (async () => {
   const blob = URL.createObjectURL(new Blob(['blob body'], {type: 'application/octet-stream'}));
-  for (const [i, [href, name]] of links.entries()) {
+  // Loaded again (the shell reloads the page when the engine lost its network process under a click), the page
+  // goes on from the first link whose download has not ended: that one is clicked again, as its user would.
+  const first = await until(() => true);
+  for (let i = first; i < links.length; i++) {
     // One at a time: a second navigation would cancel one whose response has not arrived yet.
-    const ended = () => fetch('/ended').then((r) => r.text()).then(Number, () => -1);
-    while (await ended() < i) await new Promise((r) => setTimeout(r, 100));
+    if (i > first) await until((count) => count >= i);
+    const [href, name] = links[i];
     const a = document.createElement('a');
     a.href = href === 'blob' ? blob : href;
     if (name !== null) a.download = name;
@@ -96,8 +113,9 @@ const links = %s;
 
 class DownloadLinks:
     """The product page at "/" clicks each (href, download attribute or None) link once the shell has traced the
-    end of the download before it; "blob" stands for a blob: URL of "blob body". Set `shell` once it is launched;
-    the page reports "clicked" with the number of links."""
+    end of the download before it, and goes on from the first link not ended when it is loaded again; "blob"
+    stands for a blob: URL of "blob body". Set `shell` once it is launched; the page reports "clicked" with the
+    number of links."""
 
     def __init__(self, origin: Origin, links: list[tuple[str, str | None]]) -> None:
         self.shell = None

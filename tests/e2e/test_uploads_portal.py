@@ -8,11 +8,9 @@ own click, which the harness gives on X11."""
 from desktop_portal import CANCELLED, CHOSEN, ENDED, USE_PORTALS, DesktopPortal
 from harness import Origin, Session
 from shell import launch, wait_loaded
-from uploads import open_chooser, received, upload_page, user_files
+from uploads import open_chooser, received, type_descriptions, upload_page, user_files
 
 ALL_FILES = "('All Files', [(0, '*')])"
-TEXT = "('plain text document', [(uint32 1, 'text/plain')])"
-PNG = "('PNG image', [(uint32 1, 'image/png')])"
 
 # (input, the portal's answer, the chosen files, the filter the user left selected, what the page gets)
 STEPS = [
@@ -28,6 +26,10 @@ STEPS = [
 with Origin() as origin, Session(window_manager=True) as session:
     folder = user_files(session)
     upload_page(origin)
+    # Each input's filter is named by the desktop's own description of the type it accepts ("PNG image").
+    text, png = type_descriptions(session, "text/plain", "image/png")
+    accepted_filters = {"one": f"('{text}', [(uint32 1, 'text/plain')])",
+                        "many": f"('{png}', [(uint32 1, 'image/png')])"}
     portal = DesktopPortal(session)
     shell = launch(session, env=USE_PORTALS)
     wait_loaded(shell, origin.url("/"))
@@ -38,7 +40,7 @@ with Origin() as origin, Session(window_manager=True) as session:
         call = portal.wait_call(number)
         several = name == "many"
         title = "Select Files" if several else "Select File"
-        accepted = PNG if several else TEXT
+        accepted = accepted_filters[name]
         assert call.startswith(f"('x11:{window:x}', '{title}', {{"), call  # over the page's window
         assert f"'multiple': <{str(several).lower()}>" in call and "'modal': <true>" in call, call
         assert f"'filters': <[{accepted}, {ALL_FILES}]>" in call, call

@@ -1,18 +1,23 @@
 """Downloads at their edges, in the real window: a body the server cuts short never lands as a whole file, names
 lose the control and bidirectional characters that would make them lie, names the page did not choose never land
 hidden (no leading dots, whether the server, the link or the URL named them), long names are shortened to what the
-folder takes (and still land twice), page-started downloads are announced by a desktop notification whose click
-shows the file in the file manager, and save_download stays silent."""
+folder takes (and still land twice), a download link whose navigation the engine loses leaves the page working,
+page-started downloads are announced by a desktop notification whose click shows the file in the file manager, and
+save_download stays silent."""
 
+import ctypes
 import json
+import os
+import signal
+import threading
 import urllib.parse
 from pathlib import Path
 
 from desktop_handlers import FolderHandler
 from desktop_notifications import close_all_and_read, configure_dunst, dunst_count, wait_displayed
-from downloads import DownloadLinks, ended, steps_page
+from downloads import DownloadLinks, ended, network_process_lost, steps_page
 from harness import Origin, Response, Session, config
-from shell import launch, wait_loaded
+from shell import TRACE, launch, wait_loaded
 
 NAME_MAX = 255
 
@@ -36,6 +41,17 @@ def cut(name: str, headers: dict[str, str], raw: bytes):
     return lambda _request: Response(200, b"", "application/octet-stream",
                                      {"Content-Disposition": f'attachment; filename="{name}"', **headers}, raw)
 
+
+def soup_version() -> tuple[int, ...]:
+    """The version of the network library the engine uses."""
+    soup = ctypes.CDLL("libsoup-3.0.so.0")
+    return tuple(getattr(soup, f"soup_get_{part}_version")() for part in ("major", "minor", "micro"))
+
+
+# Whether the network library takes a chunked body that stops after a whole chunk, before the last (empty) one,
+# for a cut: libsoup 3.2 (Debian 12) reads the closed connection as the body's end, 3.6 (Debian 13) reports
+# "Connection terminated unexpectedly".
+CHUNKED_CUT_AT_BOUNDARY_FAILS = soup_version() >= (3, 6)
 
 LONG_254 = "b" * 250 + ".txt"
 LONG_255 = "c" * 251 + ".txt"
@@ -66,12 +82,13 @@ LINKS = [
     ("/files/short", cut("short.bin", {"Content-Length": "100"}, b"only ten b"), None, None),
     # Chunked and cut inside a chunk: the network library reports the connection's end.
     ("/files/chunked-cut", cut("cut.bin", {"Transfer-Encoding": "chunked"}, b"5\r\nfirst\r\n6\r\nsec"), None, None),
-    # Chunked and cut after a whole chunk, before the last (empty) one: the network library takes the closed
+    # Chunked and cut after a whole chunk, before the last (empty) one: an older network library takes the closed
     # connection for the body's end (its chunked reader returns end-of-stream when the next chunk-size line meets
-    # end of input) and the engine reports a finished download; nothing the engine tells the shell differs from a
-    # whole body. This checks what happens today, so that a fixed engine shows up here: it should then fail.
+    # end of input) and the engine reports a finished download; nothing the engine tells the shell then differs
+    # from a whole body. A newer one reports the cut and the download fails (CHUNKED_CUT_AT_BOUNDARY_FAILS).
     ("/files/chunked-boundary", cut("boundary.bin", {"Transfer-Encoding": "chunked"},
-                                    b"5\r\nfirst\r\n6\r\nsecond\r\n"), "boundary.bin", b"firstsecond"),
+                                    b"5\r\nfirst\r\n6\r\nsecond\r\n"),
+     *((None, None) if CHUNKED_CUT_AT_BOUNDARY_FAILS else ("boundary.bin", b"firstsecond"))),
     # Neighbour that works: a complete chunked body lands.
     ("/files/chunked-whole", lambda _r: Response(200, b"", "application/octet-stream",
                                                  {"Content-Disposition": 'attachment; filename="whole.bin"',
@@ -113,9 +130,67 @@ with Origin() as origin, Session() as session:
         if name is not None:
             assert (f"Preuzeto: {name}", f"U folderu {downloads}") in texts, (name, texts)
     failures = [t for t in texts if t[0].startswith("Preuzimanje nije uspelo")]
+    cut_names = ["cut.bin", "short.bin"] + (["boundary.bin"] if CHUNKED_CUT_AT_BOUNDARY_FAILS else [])
     assert failures == [(f"Preuzimanje nije uspelo: {name}",
                          "Veza sa serverom je prekinuta pre nego što je ceo fajl stigao.")
-                        for name in ("cut.bin", "short.bin")], failures
+                        for name in sorted(cut_names)], failures
+    assert shell.running(), shell.tail()
+
+
+# The engine's network process ends while a download link's navigation waits for its response. WebKitGTK 2.52 and
+# 2.54 with libsoup 3.6 (Debian 13) end it by themselves now and then while a page's links turn into downloads, the
+# bare webview as well (its heap found corrupted: "malloc_consolidate(): unaligned fastbin chunk detected", or
+# libsoup's criticals about a session feature that is no object, then the web process's "WebKit encountered an
+# internal error"); 2.50 (Debian 12) was not seen to. Either engine starts a new network process, but the web process
+# never reaches it: the engine's error page takes the application's place, and a page left in place could load
+# nothing more. The shell ends that web process, which reloads the page; the page clicks the link again, as its user
+# would, and the file lands.
+def network_processes(root: int) -> set[int]:
+    """The engine's network processes under the process `root`."""
+    parents, names = {}, {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as stat:
+                text = stat.read()
+        except OSError:  # gone meanwhile
+            continue
+        pid = int(entry)
+        names[pid] = text[text.index("(") + 1:text.rindex(")")]
+        parents[pid] = int(text[text.rindex(")") + 2:].split()[1])
+    def under(pid: int) -> bool:
+        while pid in parents and pid != root:
+            pid = parents[pid]
+        return pid == root
+    return {pid for pid, name in names.items() if name.startswith("WebKitNetwork") and under(pid)}
+
+
+with Origin() as origin, Session() as session:
+    configure_dunst(session)
+    arrived, answer = threading.Event(), threading.Event()
+
+    def held_once(_request):
+        if not arrived.is_set():  # the first request waits until the network process that sent it is gone
+            arrived.set()
+            answer.wait(30)
+        return attachment('attachment; filename="late.bin"', b"late")(_request)
+    origin.route("/files/late", held_once)
+    links = DownloadLinks(origin, [("/files/late", None)])
+    shell = links.shell = launch(session)
+    wait_loaded(shell, origin.url("/"))
+    assert arrived.wait(30)
+    (first,) = network_processes(shell.pid)
+    os.kill(first, signal.SIGKILL)
+    session.wait_until(lambda: ended(shell), 60, "the download clicked again to end")
+    answer.set()
+    landed = Path(session.downloads) / "late.bin"
+    assert ended(shell) == [str(landed)] and landed.read_bytes() == b"late", ended(shell)
+    assert network_process_lost(shell) == [origin.url("/")], network_process_lost(shell)
+    assert f"{TRACE}web-process-terminated ended" in shell.stderr_lines, shell.tail()
+    assert len(origin.requests("/")) == 2 and len(origin.requests("/files/late")) == 2
+    # No error page was shown: the only page the window loaded is the product page.
+    finished = [line for line in shell.stderr_lines if line.startswith(TRACE + "load-finished ")]
+    assert finished == [f"{TRACE}load-finished {origin.url('/')}"] * len(finished), finished
+    assert len(network_processes(shell.pid)) == 1
     assert shell.running(), shell.tail()
 
 

@@ -6,6 +6,7 @@ files a user would choose."""
 from __future__ import annotations
 
 import base64
+import json
 from pathlib import Path
 
 from bridge_pages import page
@@ -95,3 +96,15 @@ def user_files(session: Session) -> Path:
 def received(name: str, type_: str) -> dict:
     """What the page reports for the file `name` of FILES."""
     return {"name": name, "type": type_, "bytes": base64.b64encode(FILES[name]).decode()}
+
+
+# The system's Python, which has Debian's GObject bindings (python3-gi) whatever Python runs the tests.
+_SYSTEM_PYTHON = "/usr/bin/python3"
+_DESCRIBE = ("import json, sys; from gi.repository import Gio; "
+             "print(json.dumps([Gio.content_type_get_description(t) for t in sys.argv[1:]]))")
+
+
+def type_descriptions(session: Session, *types: str) -> list[str]:
+    """How the desktop describes each MIME type ("PNG image"), asked of GIO in the session's environment as the
+    shell asks it: the text comes from the system's MIME data and differs between its releases."""
+    return json.loads(session.run([_SYSTEM_PYTHON, "-c", _DESCRIBE, *types]).stdout)

@@ -61,14 +61,24 @@ GtkWindow* window_of(WebKitWebView* view) {
     return root != nullptr && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
 }
 
-// Gives the engine the chosen files that are on this machine (the page reads them by path), or cancels the
-// request when there are none.
+// A file the page can read: on this machine (the page reads it by path) and there as a regular file. The
+// dialog closes on whatever name is typed into its location, a mistyped one too, and a page given a file that
+// is not there fails when it reads it.
+GCharPtr readable_path(GFile* file) {
+    GCharPtr path(g_file_get_path(file));
+    if (!path || g_file_test(path.get(), G_FILE_TEST_IS_REGULAR) == FALSE) {
+        return {};
+    }
+    return path;
+}
+
+// Gives the engine the chosen files the page can read, or cancels the request when there are none.
 void answer(WebKitFileChooserRequest* request, GListModel* files) {
     std::vector<GCharPtr> paths;
     const guint count = files != nullptr ? g_list_model_get_n_items(files) : 0;
     for (guint i = 0; i < count; ++i) {
         const auto file = GObjectPtr<GFile>::adopt(G_FILE(g_list_model_get_item(files, i)));
-        if (GCharPtr path(g_file_get_path(file.get())); path) {
+        if (GCharPtr path = readable_path(file.get()); path) {
             paths.push_back(std::move(path));
         }
     }

@@ -54,6 +54,17 @@ std::optional<LoadProblem> problem_of(const GError* error) {
     return LoadProblem::unreachable;
 }
 
+// WebKit's own failure of a load it could not carry out: above all a load under way when the engine's network
+// process ended. The engine starts a new network process, but the web process that lost its own never reaches
+// the new one (WebKitGTK 2.50 to 2.54): its page's requests and navigations then wait forever. WebKitGTK 2.52
+// and 2.54 with libsoup 3.6 are seen to end their network process now and then, its heap corrupted, while a
+// page's links turn into downloads.
+bool lost_by_engine(const GError* error) {
+    constexpr int internal_error = 300;
+    return g_strcmp0(g_quark_to_string(error->domain), "WebKitErrorDomain") == 0 &&
+           error->code == internal_error;
+}
+
 // The most telling reason when a certificate fails several checks comes first.
 CertificateProblem certificate_problem_of(GTlsCertificateFlags errors) {
     constexpr std::pair<GTlsCertificateFlags, CertificateProblem> reasons[] = {
@@ -90,7 +101,10 @@ bool is_offline_page(std::string_view uri) {
 
 LoadRecovery::LoadRecovery(WebKitWebView* view, AppHandle app, std::optional<Url> home,
                            std::shared_ptr<CallTracker> calls)
-    : view_(view), app_(std::move(app)), calls_(std::move(calls)) {
+    : view_(view),
+      app_(std::move(app)),
+      calls_(std::move(calls)),
+      network_watch_([this] { recover_lost_network_process(); }) {
     if (home) {
         home_origin_ = home->origin();
         home_url_ = std::string(home->href());
@@ -142,6 +156,12 @@ std::string LoadRecovery::shown_page() const {
 gboolean LoadRecovery::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) noexcept {
     auto* recovery = static_cast<LoadRecovery*>(self);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
+        std::exchange(recovery->network_process_replaced_, false) && recovery->network_process_lost_) {
+        // The first navigation after a lost network process: by now the engine has a new one, and this page's
+        // requests wait for this answer.
+        recovery->network_process_lost_();
+    }
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -204,6 +224,7 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
             recovery->retry_timer_.cancel();
         }
     } else if (event == WEBKIT_LOAD_COMMITTED) {
+        recovery->network_watch_.arm();  // the engine's network process of the moment, by now running
         recovery->committed_ = uri;
         if (is_offline_page(uri)) {
             recovery->start_retry_countdown();
@@ -222,6 +243,11 @@ gboolean LoadRecovery::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent e
     auto* recovery = static_cast<LoadRecovery*>(self);
     recovery->app_.trace().line(
         "load-failed", fmt::format("{} {} {}", g_quark_to_string(error->domain), error->code, uri ? uri : ""));
+    // The engine's error page would take the page's place, in a web process that can reach nothing any more.
+    if (event != WEBKIT_LOAD_COMMITTED && lost_by_engine(error)) {
+        recovery->recover_lost_network_process();
+        return TRUE;
+    }
     // A page that failed after it began to show is the page's own; so is a load the product started itself.
     if (event == WEBKIT_LOAD_COMMITTED || !recovery->load_recovered_ || !recovery->on_home_origin(uri)) {
         return FALSE;
@@ -295,6 +321,17 @@ void LoadRecovery::load_target(const std::string& url) {
 }
 
 // --- the web process ---
+
+// The web process that lost its network process is ended (not from inside the engine's signal), which reloads
+// the page shown in a new one that reaches the engine's new network process; a click whose download was lost
+// is clicked again from there.
+void LoadRecovery::recover_lost_network_process() {
+    if (std::exchange(network_process_replaced_, true)) {
+        return;  // seen already: by the end of the process, or by a load it failed
+    }
+    app_.trace().line("network-process-lost", shown_page());
+    lost_timer_.start(milliseconds(0), [this] { webkit_web_view_terminate_web_process(view_); });
+}
 
 void LoadRecovery::on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
                                              gpointer self) noexcept {

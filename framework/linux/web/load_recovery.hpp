@@ -9,14 +9,17 @@
 // - a web process that ends (crash, memory, killed) or stops responding for a grace period is reloaded, at
 //   once and then after a growing delay, until it ends too often and the offline page waits for the user;
 //   the calls its page had in flight are rejected, each once;
+// - when the engine's network process ends (seen by its end, or by a top-level load it failed), the web
+//   process, which cannot reach the engine's next network process, is ended, and so the page shown reloaded;
 // - no navigation the shell did not arm reaches the offline page (a window or a frame).
 // Loads a remote page of the product starts itself (links, its own navigations) and subframes are left to
 // the page. Test builds trace: offline <problem> <target>, retry <url>, load-failed <domain> <code> <url>,
 // web-process-terminated <reason>, page-calls-rejected <n>, web-process-responsive yes/no,
-// web-process-unresponsive, network-available, navigation refused <url>.
+// web-process-unresponsive, network-available, navigation refused <url>, network-process-lost <shown page>.
 
 #include <webkit/webkit.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +31,7 @@
 #include "framework/core/recovery/retry_schedule.hpp"
 #include "framework/linux/gobject_ptr.hpp"
 #include "framework/linux/main_loop_timer.hpp"
+#include "framework/linux/web/network_process_watch.hpp"
 
 namespace fw::gtk {
 
@@ -44,6 +48,9 @@ class LoadRecovery {
 
     // The shell is about to load `url` into the view itself: if that load fails, it is recovered.
     void expect_shell_load(std::string url);
+    // Runs `then` each time the engine's network process was found lost, at the next navigation's policy
+    // decision (the page loaded again), before that navigation fetches anything.
+    void after_network_process_lost(std::function<void()> then) { network_process_lost_ = std::move(then); }
 
   private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -63,6 +70,7 @@ class LoadRecovery {
     [[nodiscard]] bool on_home_origin(const char* uri) const;
     void recover_failed_load(const char* uri, const GError* error);
     void recover_ended_process();
+    void recover_lost_network_process();
     // Shows the offline page; with `retry_after`, the shell loads the target again after that delay.
     void show_offline(OfflinePage page, std::optional<std::chrono::milliseconds> retry_after);
     void start_retry_countdown();
@@ -89,6 +97,10 @@ class LoadRecovery {
     CrashPolicy crashes_;
     MainLoopTimer retry_timer_;
     MainLoopTimer hang_timer_;
+    MainLoopTimer lost_timer_;
+    std::function<void()> network_process_lost_;
+    bool network_process_replaced_ = false;  // a network process was lost since the last navigation
+    NetworkProcessWatch network_watch_;      // last: stops watching before the rest goes
 };
 
 }  // namespace fw::gtk

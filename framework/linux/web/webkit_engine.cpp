@@ -41,6 +41,10 @@ class WebKitEngine final : public WebEngine {
                 }
             });
         }
+        // The engine gives the trust to its network process alone, and does not give it again to the one it
+        // starts when that one ended.
+        webview->after_network_process_lost(
+            [this, app] { trust_test_certificate(session_.network(), app.config()); });
         return webview;
     }
 

@@ -40,6 +40,11 @@ class LinuxWebview final : public EngineWebview {
     }
     // Runs `then` once, as soon as the first load this webview is asked for has been started (navigate()).
     void after_first_navigation(std::function<void()> then) { first_navigation_started_ = std::move(then); }
+    // Runs `then` each time the engine's network process ended under a load of this webview, before the page
+    // is loaded again (what the engine gave that process alone is lost with it).
+    void after_network_process_lost(std::function<void()> then) {
+        recovery_->after_network_process_lost(std::move(then));
+    }
 
   private:
     static gboolean decide_response(WebKitResponsePolicyDecision* decision) noexcept;
