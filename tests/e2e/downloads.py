@@ -9,7 +9,7 @@ from pathlib import Path
 
 from bridge_pages import page
 from harness import Origin
-from shell import TRACE
+from shell import trace_lines
 
 IDENTIFIER_CONFIG = "localhost.brivant.desktop"  # the configuration folder's name, from the test origin's host
 
@@ -70,15 +70,19 @@ def steps_page(origin: Origin, key: str, steps: list[tuple[str | None, str]],
     return page(script, key)
 
 
+def _traced(shell, event: str) -> list[str]:
+    """What the shell traced after `event`, each time it traced it."""
+    return [line[len(event) + 1:] for line in trace_lines(shell) if line.startswith(event + " ")]
+
+
 def ended(shell) -> list[str]:
     """What the shell traced for each webview download that ended: its file, or "failed <why>"."""
-    return [line[len(TRACE + "download "):] for line in shell.stderr_lines if line.startswith(TRACE + "download ")]
+    return _traced(shell, "download")
 
 
 def network_process_lost(shell) -> list[str]:
     """The page shown each time the shell saw the engine's network process end."""
-    return [line[len(TRACE + "network-process-lost "):] for line in shell.stderr_lines
-            if line.startswith(TRACE + "network-process-lost ")]
+    return _traced(shell, "network-process-lost")
 
 
 _LINKS_SCRIPT = """<script src="/__harness.js"></script><script>
